@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace App {
+
+// Options shared by the game and the developer tools.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    int frames = 0;
+    std::string dataDir;
+    std::vector<std::string> positional;
+};
+
+// Parses the common options; anything else is kept in `positional`. False (with a message) on a bad option.
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
+
+// Applies --data-dir to the engine's paths.
+void ApplyCommonOptions(const CommandLine& cmd);
+
+}  // namespace App

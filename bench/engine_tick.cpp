@@ -1,0 +1,62 @@
+// One World::Tick over 10,000 active behaviours with empty per-frame steps, and the heap allocations per
+// frame.
+#include <benchmark/benchmark.h>
+
+// Counting replacement of the global allocator; GCC cannot see that new and delete are paired here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace {
+std::atomic<std::size_t> g_allocations{0};
+
+class Empty : public Engine::Behaviour {
+  protected:
+    void Update() override {}
+    void FixedUpdate() override {}
+    void LateUpdate() override {}
+};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+static void BM_WorldTick(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Engine::World world(std::make_unique<Engine::ManualRealClock>());
+    // 100 objects of 100 behaviours each, plus a shallow hierarchy.
+    for (int o = 0; o < count / 100; ++o) {
+        Engine::GameObject* go = Engine::GameObject::Create("Object");
+        for (int c = 0; c < 100; ++c)
+            go->AddComponent<Empty>();
+    }
+    for (int i = 0; i < 3; ++i)
+        world.Tick(1.0f / 60.0f);  // first-frame steps done: steady state
+    const std::size_t before = g_allocations.load();
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        world.Tick(1.0f / 60.0f);
+        ++frames;
+    }
+    const std::size_t allocs = g_allocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WorldTick)->Arg(10000)->Unit(benchmark::kMicrosecond);

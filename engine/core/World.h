@@ -1,0 +1,247 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+// A subsystem that takes part in the frame at fixed points (scene loading, input, rendering).
+class IWorldSystem {
+  public:
+    virtual ~IWorldSystem() = default;
+    virtual void OnSceneLoads() {}  // step 2
+    virtual void OnInput() {}       // step 5
+    virtual void OnEndOfFrame() {}  // step 9, after pending destructions
+    virtual void OnRender() {}      // step 10
+};
+
+struct TimeState {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    double time = 0;
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    double fixedAccumulator = 0;
+    std::uint64_t frameCount = 0;
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    bool inFixedStep = false;
+};
+
+struct SceneInfo {
+    SceneHandle handle;
+    std::string name;
+    bool loaded = true;
+    std::vector<GameObject*> roots;
+};
+
+// All engine objects of one run and the frame loop. The world most recently constructed (and still alive) is
+// the current one that the static look-ups, `Time` and `GameObject::Create` use.
+class World {
+  public:
+    explicit World(std::unique_ptr<IRealClock> clock = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+    // Unique for each world of the process: per-run state (such as a singleton's destroyed flag) keys on it.
+    std::uint64_t runId() const { return runId_; }
+    static World& Get();  // the current world; aborts when there is none
+
+    // One frame: the ten steps documented in docs/engine.md.
+    void Tick(float unscaledDt);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    IRealClock& realClock() { return *clock_; }
+    double realtime() { return clock_->Now() - realOrigin_; }
+
+    void AddSystem(IWorldSystem* system);
+    void RemoveSystem(IWorldSystem* system);
+
+    // Scenes: the world starts with one loaded scene, "Main", which is active.
+    SceneHandle CreateScene(std::string name);
+    SceneHandle activeScene() const { return activeScene_; }
+    void SetActiveScene(SceneHandle scene) { activeScene_ = scene; }
+    SceneHandle dontDestroyOnLoadScene() const { return dontDestroyScene_; }
+    const SceneInfo* GetScene(SceneHandle scene) const;
+    SceneInfo* GetScene(SceneHandle scene);
+    SceneHandle FindScene(std::string_view name) const;
+    const std::vector<SceneInfo>& scenes() const { return scenes_; }
+    // Destroys the scene's objects at the end of the frame and forgets the scene.
+    void UnloadScene(SceneHandle scene);
+    // Moves a root object (and its subtree) into a scene.
+    void MoveToScene(GameObject* root, SceneHandle scene);
+
+    // Creation batch: while one is open, creation steps are held back and run, in creation order, when the
+    // outermost batch closes, so builders can set up whole hierarchies and fields first.
+    void BeginCreationBatch();
+    void EndCreationBatch();
+
+    void Destroy(Object* object, float delaySeconds = 0);
+    void DestroyImmediate(Object* object);
+
+    GameObject* Find(std::string_view name) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t behaviourCount() const;
+    std::size_t routineCount() const;
+
+  private:
+    friend class GameObject;
+    friend class Component;
+    friend class Behaviour;
+    friend class Transform;
+    friend void detail::SetWait(RoutineState*, std::coroutine_handle<>, WaitKind, double,
+                                std::function<bool()>);
+
+    struct InvokeEntry {
+        std::uint64_t id;
+        Behaviour* owner;
+        std::shared_ptr<LifeToken> life;
+        std::string name;
+        double due;
+        float repeatRate;  // < 0: once
+        std::function<void()> fn;
+    };
+    struct TimedDestroy {
+        Object* object;
+        std::shared_ptr<LifeToken> life;
+        double due;
+    };
+
+    GameObject* NewObject(std::string name);
+    void RegisterComponent(Component* component);
+    void RunCreation(Component* component);
+    void ApplyActiveState(GameObject* root);
+    void RefreshRunnable(Behaviour* b);
+    void ProcessStarts();
+    void RunFixedSteps();
+    template <typename F>
+    void ForEachRunnable(F&& f);
+    void ResumeRoutines();
+    void RunInvokes();
+    void ProcessDestroys();
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void StopRoutinesOf(Behaviour* owner);
+    void CancelInvokesOf(Behaviour* owner);
+    void RemoveRoot(GameObject* go);
+    void AddRoot(GameObject* go, SceneHandle scene);
+    void SetSceneRecursive(GameObject* go, SceneHandle scene);
+    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
+    void DestroyAll();
+    void ResumeRoutine(RoutineState* state);
+
+    // Routines and delayed calls (used by Behaviour).
+    RoutineId StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(Behaviour* owner, RoutineId id);
+    bool IsRoutineRunning(const Behaviour* owner, RoutineId id) const;
+    void AddInvoke(Behaviour* owner, const std::string& name, float seconds, float repeatRate,
+                   std::function<void()> fn);
+    void CancelInvoke(Behaviour* owner, const std::string* name);
+    bool IsInvoking(const Behaviour* owner, const std::string* name) const;
+
+    std::unique_ptr<IRealClock> clock_;
+    std::uint64_t runId_ = 0;
+    double realOrigin_ = 0;
+    World* previous_ = nullptr;
+    TimeState time_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    struct Slot {
+        std::uint64_t creationIndex;
+        Behaviour* behaviour;  // null once destroyed; compacted at the end of the frame
+    };
+    static void ClearSlot(std::vector<Slot>& slots, const Behaviour* b);
+    std::vector<Slot> behaviours_;  // creation order
+    bool behavioursHaveHoles_ = false;
+    std::vector<Slot> pendingStart_;  // creation order
+    std::uint64_t nextCreationIndex_ = 0;
+
+    int batchDepth_ = 0;
+    std::vector<Component*> batchQueue_;
+
+    std::vector<Object*> destroyQueue_;
+    std::vector<std::shared_ptr<LifeToken>> destroyQueueLife_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<GameObject*> scratchObjects_;
+
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::uint64_t nextRoutineId_ = 0;
+    std::vector<InvokeEntry> invokes_;
+    std::uint64_t nextInvokeId_ = 0;
+    std::vector<std::pair<double, std::uint64_t>> scratchDue_;
+
+    std::vector<SceneInfo> scenes_;
+    int nextSceneId_ = 0;
+    SceneHandle activeScene_;
+    SceneHandle dontDestroyScene_;
+    std::vector<IWorldSystem*> systems_;
+    bool shuttingDown_ = false;
+};
+
+template <typename T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    for (const SceneInfo& s : scenes_) {
+        if (!s.loaded) continue;
+        for (GameObject* root : s.roots)
+            root->GetComponentsInChildren<T>(out, includeInactive);
+    }
+}
+
+template <typename T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (const SceneInfo& s : scenes_) {
+        if (!s.loaded) continue;
+        for (GameObject* root : s.roots) {
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+    }
+    return nullptr;
+}
+
+// Static look-ups and destruction on the current world.
+inline void Destroy(Object* object, float delaySeconds = 0) {
+    World::Get().Destroy(object, delaySeconds);
+}
+inline void DestroyImmediate(Object* object) {
+    World::Get().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* object);
+inline GameObject* Find(std::string_view name) {
+    return World::Get().Find(name);
+}
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Get().FindObjectOfType<T>(includeInactive);
+}
+
+// RAII creation batch on the current world.
+class CreationBatch {
+  public:
+    CreationBatch() : world_(World::Get()) { world_.BeginCreationBatch(); }
+    ~CreationBatch() { world_.EndCreationBatch(); }
+    CreationBatch(const CreationBatch&) = delete;
+    CreationBatch& operator=(const CreationBatch&) = delete;
+
+  private:
+    World& world_;
+};
+
+}  // namespace Engine

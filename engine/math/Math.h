@@ -1,0 +1,11 @@
+#pragma once
+
+// The whole engine math library.
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+namespace TessaroPlatform::DesignPatterns {
+
+// Base of every manager: a scene component whose creation step registers it as the one instance of T.
+// Nothing is created on demand. Once any instance of T has been destroyed, `Instance` answers null for the
+// rest of the run (a run is the life of one engine world).
+template <typename T>
+class Singleton : public Engine::Behaviour {
+  public:
+    static T* Instance() {
+        Engine::World* world = Engine::World::Current();
+        if (world == nullptr || s_destroyedInRun == world->runId()) return nullptr;
+        return s_instance.get();
+    }
+
+  protected:
+    // Subclasses that add creation work override this and call it first.
+    void Awake() override {
+        if (s_instance) Engine::Log::Error("Existe más de una instancia de " + TypeName());
+        s_instance = static_cast<T*>(this);
+    }
+
+    // Final so that the registration is always cleared; subclasses put their own work in OnSingletonDestroy.
+    void OnDestroy() final {
+        s_instance.reset();
+        s_destroyedInRun = gameObject()->world()->runId();
+        OnSingletonDestroy();
+    }
+    virtual void OnSingletonDestroy() {}
+
+  private:
+    static inline Engine::Ref<T> s_instance;
+    static inline std::uint64_t s_destroyedInRun = 0;
+};
+
+}  // namespace TessaroPlatform::DesignPatterns

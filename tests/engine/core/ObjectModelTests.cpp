@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+
+using namespace Engine;
+
+namespace {
+
+bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    return (a - b).magnitude() < eps;
+}
+
+class Marker : public Behaviour {};
+class SpecialMarker : public Marker {};
+
+namespace Deep::Inner {
+template <typename T>
+class Generic : public Behaviour {};
+}  // namespace Deep::Inner
+
+class ObjectModelTest : public ::testing::Test {
+  protected:
+    World world{std::make_unique<ManualRealClock>()};
+};
+
+TEST_F(ObjectModelTest, ReparentingKeepsWorldPoseOrLocalValues) {
+    GameObject* parent = GameObject::Create("P");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetEulerAngles({0, 90, 0});
+    parent->transform()->SetLocalScale({2, 2, 2});
+
+    GameObject* kept = GameObject::Create("Kept");
+    kept->transform()->SetPosition({1, 2, 3});
+    kept->transform()->SetParent(parent->transform(), true);
+    EXPECT_TRUE(Near(kept->transform()->position(), {1, 2, 3}));
+    EXPECT_TRUE(Near(kept->transform()->lossyScale(), {1, 1, 1}));
+
+    GameObject* local = GameObject::Create("Local");
+    local->transform()->SetLocalPosition({0, 0, 1});
+    local->transform()->SetParent(parent->transform(), false);
+    EXPECT_TRUE(Near(local->transform()->localPosition(), {0, 0, 1}));
+    // Forward (0,0,1) turned 90 degrees about Y is +X, scaled by 2, offset by the parent.
+    EXPECT_TRUE(Near(local->transform()->position(), {12, 0, 0}));
+    EXPECT_TRUE(Near(parent->transform()->InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+
+    // A cycle is refused.
+    LogCapture log;
+    parent->transform()->SetParent(local->transform());
+    EXPECT_EQ(parent->transform()->parent(), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_EQ(parent->transform()->childCount(), 2u);
+    EXPECT_EQ(parent->transform()->Find("Local"), local->transform());
+}
+
+TEST_F(ObjectModelTest, ComponentLookupsFindDerivedTypesAndRespectActivity) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a->transform());
+    auto* special = b->AddComponent<SpecialMarker>();
+    EXPECT_EQ(b->GetComponent<Marker>(), special);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(), special);
+    EXPECT_EQ(special->GetComponent<Transform>(), b->transform());
+    b->SetActive(false);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(true), special);
+    EXPECT_EQ(b->GetComponent<Marker>(), special);  // on an inactive object too
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Marker>(true), special);
+    EXPECT_EQ(Find("B"), nullptr);
+    b->SetActive(true);
+    EXPECT_EQ(Find("B"), b);
+    EXPECT_EQ(FindObjectOfType<SpecialMarker>(), special);
+}
+
+TEST_F(ObjectModelTest, TypeNamesAreShortAndMostDerived) {
+    GameObject* a = GameObject::Create("A");
+    Component* c = a->AddComponent<SpecialMarker>();
+    EXPECT_EQ(c->TypeName(), "SpecialMarker");
+    EXPECT_EQ(a->AddComponent<Deep::Inner::Generic<int>>()->TypeName(), "Generic");
+}
+
+TEST_F(ObjectModelTest, DontDestroyOnLoadMovesTheRootOutOfItsSceneAndUnloadDestroysTheRest) {
+    SceneHandle level = world.CreateScene("Level");
+    world.SetActiveScene(level);
+    GameObject* keep = GameObject::Create("Keep");
+    GameObject* child = GameObject::Create("Child", keep->transform());
+    GameObject* gone = GameObject::Create("Gone");
+    EXPECT_EQ(child->scene(), level);
+    DontDestroyOnLoad(child);  // the whole hierarchy goes
+    EXPECT_EQ(keep->scene(), world.dontDestroyOnLoadScene());
+    EXPECT_EQ(child->scene(), world.dontDestroyOnLoadScene());
+    Ref<GameObject> gref = gone;
+    world.UnloadScene(level);
+    EXPECT_TRUE(gref);  // at the end of the frame
+    world.Tick(0.0f);
+    EXPECT_FALSE(gref);
+    EXPECT_EQ(Find("Keep"), keep);
+    EXPECT_FALSE(world.FindScene("Level").valid());
+}
+
+TEST_F(ObjectModelTest, HandlesReadAsGoneAfterDestructionOnly) {
+    GameObject* a = GameObject::Create("A");
+    Ref<Marker> m = a->AddComponent<Marker>();
+    Ref<GameObject> r = a;
+    Destroy(a);
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(m);
+    world.Tick(0.0f);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(m);
+    EXPECT_EQ(m.get(), nullptr);
+    Ref<Marker> empty;
+    EXPECT_FALSE(empty.IsDestroyed());
+    EXPECT_TRUE(m.IsDestroyed());
+}
+
+struct Listener {
+    std::vector<int> got;
+    void On(int v) { got.push_back(v); }
+    void Other(int v) { got.push_back(-v); }
+};
+
+TEST(EventTest, IdentityBasedAddRemoveAndSnapshotRaise) {
+    Event<int> ev;
+    Listener a, b;
+    ev.Add(&a, &Listener::On);
+    ev.Add(&a, &Listener::Other);
+    ev.Add(&b, &Listener::On);
+    ev.Remove(&b, &Listener::Other);  // absent: nothing happens
+    ev.Raise(1);
+    EXPECT_EQ(a.got, (std::vector<int>{1, -1}));
+    EXPECT_EQ(b.got, (std::vector<int>{1}));
+
+    ev.Remove(&a, &Listener::On);
+    ev.Raise(2);
+    EXPECT_EQ(a.got, (std::vector<int>{1, -1, -2}));
+
+    // The remove-then-add idiom keeps a handler once.
+    ev.AddOnce(&b, &Listener::On);
+    ev.AddOnce(&b, &Listener::On);
+    ev.Raise(3);
+    EXPECT_EQ(std::count(b.got.begin(), b.got.end(), 3), 1);
+}
+
+TEST(EventTest, HandlersThatAddOrRemoveDuringARaiseTakeEffectNextTime) {
+    Event<> ev;
+    std::vector<std::string> calls;
+    Event<>::Token second = 0;
+    Event<>::Token self = 0;
+    self = ev.Add([&] {
+        calls.push_back("self");
+        ev.Remove(self);    // removes itself
+        ev.Remove(second);  // and a later handler: the snapshot still calls it this time
+        ev.Add([&] { calls.push_back("late"); });
+    });
+    second = ev.Add([&] { calls.push_back("second"); });
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "second"}));
+    calls.clear();
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+}
+
+TEST(LogTest, ListenersGetEveryMessageAndMayLogThemselves) {
+    LogCapture capture;
+    int nested = 0;
+    auto id = Log::AddListener([&](const LogMessage& m) {
+        if (m.text == "outer") {
+            ++nested;
+            Log::Warning("from listener");  // written, not re-delivered: no recursion
+        }
+    });
+    Log::Error("outer");
+    Log::RemoveListener(id);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(capture.CountContaining(LogType::Error, "outer"), 1u);
+    EXPECT_EQ(capture.Count(LogType::Warning), 0u);
+}
+
+TEST(LogTest, SafeFromManyThreads) {
+    LogCapture capture;
+    Log::SetEcho(false);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 200; ++i)
+                Log::Info("worker line");
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    Log::SetEcho(true);
+    EXPECT_EQ(capture.CountContaining(LogType::Log, "worker line"), 1600u);
+}
+
+}  // namespace
