@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/platform/Paths.h"
+
 namespace App {
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -41,7 +43,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 }
 
 void ApplyCommonOptions(const CommandLine& cmd) {
-    (void)cmd;  // --data-dir reaches the engine's paths once they exist
+    if (!cmd.dataDir.empty()) Engine::Paths::SetDataDirOverride(cmd.dataDir);
 }
 
 }  // namespace App

@@ -1,15 +1,140 @@
 // Developer tools: one executable, one subcommand per tool.
+#include <signal.h>
+
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/platform/GameConfig.h"
+#include "engine/platform/Paths.h"
+#include "game/data/GoogleSpreadsheet.h"
+#include "game/data/tools/SheetAssetTool.h"
+#include "game/data/tools/SheetGatewayServer.h"
 
 namespace {
+
 constexpr const char* kUsage =
     "usage: drift-tools [--data-dir DIR] <command> [args]\n"
     "  --help            show this help\n"
     "  --data-dir DIR    data directory (default: $DRIFT_DATA_DIR, else the XDG directories)\n"
-    "commands: none yet\n";
+    "commands:\n"
+    "  sheet encode IN.json OUT\n"
+    "                    check that IN is a JSON array of row objects and write it, compacted, as a "
+    "built-in\n"
+    "                    sheet asset (the format of the sheet cache files)\n"
+    "  sheet decode FILE print the JSON text held by a sheet cache file or built-in sheet asset\n"
+    "  gateway serve DIR --port N [--password P]\n"
+    "                    answer the spreadsheet gateway's requests on 127.0.0.1:N from DIR/<sheet>.json\n"
+    "                    (N = 0 picks a free port); requests must send the password P, by default the\n"
+    "                    game's own \"gatewayPassword\" setting; stop with Ctrl-C\n";
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "drift-tools: %s\n%s", problem, kUsage);
+    return 2;
+}
+
+bool WriteOut(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return Engine::WriteFileAtomic(path, bytes);
+}
+
+int SheetEncode(const std::string& in, const std::string& out) {
+    const std::optional<std::string> text = Engine::ReadFile(in);
+    if (!text) {
+        std::fprintf(stderr, "drift-tools: cannot read %s\n", in.c_str());
+        return 1;
+    }
+    std::string error;
+    const std::optional<std::string> bytes = Tessaro::EncodeSheetAsset(*text, error);
+    if (!bytes) {
+        std::fprintf(stderr, "drift-tools: %s: %s\n", in.c_str(), error.c_str());
+        return 1;
+    }
+    if (!WriteOut(out, *bytes)) {
+        std::fprintf(stderr, "drift-tools: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int SheetDecode(const std::string& file) {
+    const std::optional<std::string> bytes = Engine::ReadFile(file);
+    if (!bytes) {
+        std::fprintf(stderr, "drift-tools: cannot read %s\n", file.c_str());
+        return 1;
+    }
+    std::string error;
+    const std::optional<std::string> text = Tessaro::DecodeSheetAsset(*bytes, error);
+    if (!text) {
+        std::fprintf(stderr, "drift-tools: %s: %s\n", file.c_str(), error.c_str());
+        return 1;
+    }
+    std::fwrite(text->data(), 1, text->size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
+int GatewayServe(const std::vector<std::string>& args) {
+    // args: DIR --port N [--password P]
+    std::optional<std::string> dir;
+    std::optional<int> port;
+    std::optional<std::string> password;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--port") {
+            if (!hasValue) return Usage("--port needs a value");
+            const std::string& text = args[++i];
+            int value = -1;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535)
+                return Usage("--port needs a number within 0..65535");
+            port = value;
+        } else if (arg == "--password") {
+            if (!hasValue) return Usage("--password needs a value");
+            password = args[++i];
+        } else if (!dir && arg.rfind("--", 0) != 0) {
+            dir = arg;
+        } else {
+            return Usage(("unexpected argument " + arg).c_str());
+        }
+    }
+    if (!dir) return Usage("gateway serve needs the folder of the sheets");
+    if (!port) return Usage("gateway serve needs --port");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*dir, ec)) {
+        std::fprintf(stderr, "drift-tools: %s is not a folder\n", dir->c_str());
+        return 1;
+    }
+    if (!password) password = Engine::GameConfig::Get(Tessaro::GoogleSpreadsheet::PASSWORD_SETTING);
+
+    // The server's threads inherit the blocked signals, so Ctrl-C reaches the wait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    Tessaro::SheetGatewayServer server(*dir, *password);
+    std::string error;
+    if (!server.Start(*port, error)) {
+        std::fprintf(stderr, "drift-tools: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("gateway serving %s at %s (Ctrl-C to stop)\n", dir->c_str(), server.Url().c_str());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.Stop();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -24,6 +149,18 @@ int main(int argc, char** argv) {
         return cmd.help ? 0 : 2;
     }
     App::ApplyCommonOptions(cmd);
-    std::fprintf(stderr, "drift-tools: unknown command %s\n%s", cmd.positional[0].c_str(), kUsage);
-    return 2;
+
+    const std::vector<std::string>& p = cmd.positional;
+    const std::string& command = p[0];
+    const std::string sub = p.size() > 1 ? p[1] : std::string();
+    if (command == "sheet" && sub == "encode") {
+        if (p.size() != 4) return Usage("sheet encode needs IN.json and OUT");
+        return SheetEncode(p[2], p[3]);
+    }
+    if (command == "sheet" && sub == "decode") {
+        if (p.size() != 3) return Usage("sheet decode needs FILE");
+        return SheetDecode(p[2]);
+    }
+    if (command == "gateway" && sub == "serve") return GatewayServe({p.begin() + 2, p.end()});
+    return Usage(("unknown command " + command + (sub.empty() ? "" : " " + sub)).c_str());
 }

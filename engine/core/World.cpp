@@ -27,6 +27,11 @@ World::World(std::unique_ptr<IRealClock> clock) : clock_(std::move(clock)) {
 World::~World() {
     shuttingDown_ = true;
     DestroyAll();
+    while (!services_.empty()) {
+        ServiceSlot slot = std::move(services_.back());
+        services_.pop_back();
+        slot.instance.reset();
+    }
     if (g_current == this) g_current = previous_;
 }
 

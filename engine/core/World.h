@@ -98,6 +98,14 @@ class World {
     template <typename T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
 
+    // Per-world services (the scene manager, the key state): one instance of each type, made on first use as
+    // `T(World&)`, owned by the world and destroyed by its destructor after every object's destruction steps,
+    // newest first, while the world is still current.
+    template <typename T>
+    T& Service();
+    template <typename T>
+    T* FindService() const;
+
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t behaviourCount() const;
     std::size_t routineCount() const;
@@ -194,7 +202,35 @@ class World {
     SceneHandle dontDestroyScene_;
     std::vector<IWorldSystem*> systems_;
     bool shuttingDown_ = false;
+
+    struct ServiceSlot {
+        const void* key;
+        std::unique_ptr<void, void (*)(void*)> instance;
+    };
+    template <typename T>
+    static const void* ServiceKey() {
+        static const char key = 0;
+        return &key;
+    }
+    std::vector<ServiceSlot> services_;
 };
+
+template <typename T>
+T* World::FindService() const {
+    for (const ServiceSlot& slot : services_) {
+        if (slot.key == ServiceKey<T>()) return static_cast<T*>(slot.instance.get());
+    }
+    return nullptr;
+}
+
+template <typename T>
+T& World::Service() {
+    if (T* found = FindService<T>()) return *found;
+    std::unique_ptr<void, void (*)(void*)> owned(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+    T* raw = static_cast<T*>(owned.get());
+    services_.push_back(ServiceSlot{ServiceKey<T>(), std::move(owned)});
+    return *raw;
+}
 
 template <typename T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {

@@ -1,0 +1,803 @@
+#include "engine/core/Format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace Engine {
+
+namespace {
+
+// Precisions above this are taken as this, so a format text can never ask for a huge allocation.
+constexpr int kMaxPrecision = 100;
+// Argument indexes and alignments from this on make an item malformed (copied as it stands).
+constexpr std::size_t kMaxIndexOrWidth = 1000000;
+
+// A number as decimal digits: value = 0.d1 d2 d3 ... x 10^scale, with no leading or trailing zero digit. Zero
+// has no digits. Every formatting step works on these digits, so rounding happens on the decimal text.
+struct Decimal {
+    bool negative = false;
+    char digits[48] = {};
+    int count = 0;
+    int scale = 0;
+
+    bool IsZero() const { return count == 0; }
+    char DigitAt(int index) const { return index >= 0 && index < count ? digits[index] : '0'; }
+    void Trim() {
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+        if (count == 0) scale = 0;
+    }
+};
+
+Decimal FromUnsigned(std::uint64_t value, bool negative) {
+    Decimal d;
+    d.negative = negative;
+    auto res = std::to_chars(d.digits, d.digits + sizeof(d.digits), value);
+    d.count = static_cast<int>(res.ptr - d.digits);
+    d.scale = d.count;
+    if (value == 0) d.count = 0;
+    d.Trim();
+    return d;
+}
+
+// The shortest round-trip digits of a finite value of type F.
+template <typename F>
+Decimal FromFloating(F value) {
+    Decimal d;
+    d.negative = std::signbit(value);
+    char text[64];
+    auto res = std::to_chars(text, text + sizeof(text), value, std::chars_format::scientific);
+    const char* p = text;
+    const char* end = res.ptr;
+    if (p < end && *p == '-') ++p;
+    int exponent = 0;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') d.digits[d.count++] = *p;
+    }
+    if (p < end && *p == 'e') {
+        ++p;
+        bool negExp = false;
+        if (p < end && (*p == '+' || *p == '-')) negExp = *p++ == '-';
+        std::from_chars(p, end, exponent);
+        if (negExp) exponent = -exponent;
+    }
+    d.scale = exponent + 1;
+    // Leading zero only for the value 0 itself.
+    if (d.count > 0 && d.digits[0] == '0') d.count = 0;
+    d.Trim();
+    return d;
+}
+
+// Keeps the first `keep` significant digits, rounding half away from zero on the first dropped digit.
+void RoundAt(Decimal& d, int keep) {
+    if (d.IsZero()) return;
+    if (keep < 0) {
+        d.count = 0;
+        d.scale = 0;
+        return;
+    }
+    if (keep >= d.count) return;
+    const bool up = d.digits[keep] >= '5';
+    d.count = keep;
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9')
+            --i;
+        if (i < 0) {
+            d.digits[0] = '1';
+            d.count = 1;
+            ++d.scale;
+        } else {
+            ++d.digits[i];
+            d.count = i + 1;
+        }
+    }
+    d.Trim();
+}
+
+bool IsIntegerKind(FormatArg::Kind k) {
+    return k == FormatArg::Kind::Int32 || k == FormatArg::Kind::Int64 || k == FormatArg::Kind::UInt64;
+}
+
+Decimal ToDecimal(const FormatArg& arg) {
+    switch (arg.kind()) {
+        case FormatArg::Kind::Int32:
+        case FormatArg::Kind::Int64: {
+            const std::int64_t v = arg.AsInt();
+            const std::uint64_t mag =
+                v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            return FromUnsigned(mag, v < 0);
+        }
+        case FormatArg::Kind::UInt64:
+            return FromUnsigned(arg.AsUInt(), false);
+        case FormatArg::Kind::Float:
+            return FromFloating(arg.AsFloat());
+        default:
+            return FromFloating(arg.AsDouble());
+    }
+}
+
+void AppendSign(std::string& out, const Decimal& d) {
+    if (d.negative && !d.IsZero()) out += '-';
+}
+
+void AppendGroupedInteger(std::string& out, const Decimal& d, bool grouping) {
+    const int intLen = d.scale > 0 ? d.scale : 0;
+    if (intLen == 0) {
+        out += '0';
+        return;
+    }
+    for (int i = 0; i < intLen; ++i) {
+        out += d.DigitAt(i);
+        const int left = intLen - 1 - i;
+        if (grouping && left > 0 && left % 3 == 0) out += ',';
+    }
+}
+
+void AppendFixed(std::string& out, const Decimal& d, int fracDigits, bool grouping) {
+    AppendSign(out, d);
+    AppendGroupedInteger(out, d, grouping);
+    if (fracDigits > 0) {
+        out += '.';
+        for (int j = 0; j < fracDigits; ++j)
+            out += d.DigitAt(d.scale + j);
+    }
+}
+
+void AppendExponent(std::string& out, int exponent, char expChar, int minDigits) {
+    out += expChar;
+    out += exponent < 0 ? '-' : '+';
+    char buf[16];
+    auto res = std::to_chars(buf, buf + sizeof(buf), exponent < 0 ? -exponent : exponent);
+    for (int pad = minDigits - static_cast<int>(res.ptr - buf); pad > 0; --pad)
+        out += '0';
+    out.append(buf, res.ptr);
+}
+
+// General form: fixed while the exponent fits the precision, scientific beyond.
+void AppendGeneral(std::string& out, const Decimal& d, int maxDigits, char expChar, bool keepNegativeZero) {
+    if (d.IsZero()) {
+        if (keepNegativeZero && d.negative) out += '-';
+        out += '0';
+        return;
+    }
+    AppendSign(out, d);
+    if (d.scale > maxDigits || d.scale < -3) {
+        out += d.digits[0];
+        if (d.count > 1) {
+            out += '.';
+            out.append(d.digits + 1, d.digits + d.count);
+        }
+        AppendExponent(out, d.scale - 1, expChar, 2);
+        return;
+    }
+    if (d.scale <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-d.scale), '0');
+        out.append(d.digits, d.digits + d.count);
+        return;
+    }
+    for (int i = 0; i < d.scale; ++i)
+        out += d.DigitAt(i);
+    if (d.count > d.scale) {
+        out += '.';
+        out.append(d.digits + d.scale, d.digits + d.count);
+    }
+}
+
+void AppendShortest(std::string& out, const FormatArg& arg) {
+    const Decimal d = ToDecimal(arg);
+    int maxDigits = std::numeric_limits<int>::max();
+    if (arg.kind() == FormatArg::Kind::Float) maxDigits = std::max(d.count, 7);
+    if (arg.kind() == FormatArg::Kind::Double) maxDigits = std::max(d.count, 15);
+    AppendGeneral(out, d, maxDigits, 'E', true);
+}
+
+bool AppendNonFinite(std::string& out, const FormatArg& arg) {
+    double v = 0;
+    if (arg.kind() == FormatArg::Kind::Float)
+        v = arg.AsFloat();
+    else if (arg.kind() == FormatArg::Kind::Double)
+        v = arg.AsDouble();
+    else
+        return false;
+    if (std::isnan(v)) {
+        out += "NaN";
+        return true;
+    }
+    if (std::isinf(v)) {
+        out += v < 0 ? "-Infinity" : "Infinity";
+        return true;
+    }
+    return false;
+}
+
+// A standard format is one letter and at most 9 digits; precision -1 when none is given.
+bool ParseStandard(std::string_view spec, char& letter, int& precision) {
+    if (spec.empty() || spec.size() > 10) return false;
+    const char c = spec[0];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    precision = -1;
+    if (spec.size() > 1) {
+        int p = 0;
+        for (std::size_t i = 1; i < spec.size(); ++i) {
+            if (spec[i] < '0' || spec[i] > '9') return false;
+            p = p * 10 + (spec[i] - '0');
+        }
+        precision = std::min(p, kMaxPrecision);
+    }
+    letter = c;
+    return true;
+}
+
+void AppendHex(std::string& out, const FormatArg& arg, bool upper, int precision) {
+    std::uint64_t bits = 0;
+    if (arg.kind() == FormatArg::Kind::Int32) {
+        bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(arg.AsInt()));
+    } else if (arg.kind() == FormatArg::Kind::Int64) {
+        bits = static_cast<std::uint64_t>(arg.AsInt());
+    } else {
+        bits = arg.AsUInt();
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof(buf), bits, 16);
+    for (int pad = precision - static_cast<int>(res.ptr - buf); pad > 0; --pad)
+        out += '0';
+    for (const char* p = buf; p < res.ptr; ++p)
+        out += upper && *p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p;
+}
+
+void AppendStandard(std::string& out, const FormatArg& arg, char letter, int precision) {
+    Decimal d = ToDecimal(arg);
+    const bool isInt = IsIntegerKind(arg.kind());
+    switch (letter) {
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': {
+            const int frac = precision < 0 ? 2 : precision;
+            RoundAt(d, d.scale + frac);
+            AppendFixed(out, d, frac, letter == 'N' || letter == 'n');
+            return;
+        }
+        case 'P':
+        case 'p': {
+            const int frac = precision < 0 ? 2 : precision;
+            if (!d.IsZero()) d.scale += 2;
+            RoundAt(d, d.scale + frac);
+            AppendFixed(out, d, frac, true);
+            out += " %";
+            return;
+        }
+        case 'E':
+        case 'e': {
+            const int frac = precision < 0 ? 6 : precision;
+            RoundAt(d, frac + 1);
+            AppendSign(out, d);
+            out += d.DigitAt(0);
+            if (frac > 0) {
+                out += '.';
+                for (int j = 1; j <= frac; ++j)
+                    out += d.DigitAt(j);
+            }
+            AppendExponent(out, d.IsZero() ? 0 : d.scale - 1, letter, 3);
+            return;
+        }
+        case 'G':
+        case 'g': {
+            if (precision <= 0) break;
+            RoundAt(d, precision);
+            AppendGeneral(out, d, precision, letter == 'G' ? 'E' : 'e', false);
+            return;
+        }
+        case 'D':
+        case 'd': {
+            if (!isInt) break;
+            AppendSign(out, d);
+            const int intLen = d.IsZero() ? 1 : d.scale;
+            for (int pad = precision - intLen; pad > 0; --pad)
+                out += '0';
+            for (int i = 0; i < intLen; ++i)
+                out += d.DigitAt(i);
+            return;
+        }
+        case 'X':
+        case 'x':
+            if (!isInt) break;
+            AppendHex(out, arg, letter == 'X', precision);
+            return;
+        default:
+            break;
+    }
+    AppendShortest(out, arg);
+}
+
+// --- custom numeric formats
+// ----------------------------------------------------------------------------------
+
+// Splits a custom format into its (up to three) ";" sections, honouring quotes and escapes.
+int SplitSections(std::string_view spec, std::string_view (&sections)[3]) {
+    int n = 0;
+    std::size_t start = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < spec.size(); ++i) {
+        const char c = spec[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == ';') {
+            if (n < 2) {
+                sections[n++] = spec.substr(start, i - start);
+                start = i + 1;
+            } else {
+                sections[n++] = spec.substr(start, i - start);
+                return n;
+            }
+        }
+    }
+    sections[n++] = spec.substr(start);
+    return n;
+}
+
+struct SectionLayout {
+    int intCount = 0;      // digit placeholders before the point
+    int firstZero = -1;    // index of the first '0' among them
+    int fracCount = 0;     // digit placeholders after the point
+    int lastZeroFrac = 0;  // 1-based index of the last '0' after the point
+    bool grouping = false;
+    int thousandsScale = 0;
+    int percents = 0;
+};
+
+SectionLayout ScanSection(std::string_view s) {
+    SectionLayout l;
+    bool point = false;
+    int thousandPos = -1;
+    int thousandCount = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        switch (c) {
+            case '0':
+            case '#':
+                if (point) {
+                    ++l.fracCount;
+                    if (c == '0') l.lastZeroFrac = l.fracCount;
+                } else {
+                    if (c == '0' && l.firstZero < 0) l.firstZero = l.intCount;
+                    ++l.intCount;
+                }
+                break;
+            case '.':
+                point = true;
+                break;
+            case ',':
+                if (l.intCount > 0 && !point) {
+                    if (thousandPos >= 0) {
+                        if (thousandPos == l.intCount) {
+                            ++thousandCount;
+                            break;
+                        }
+                        l.grouping = true;
+                    }
+                    thousandPos = l.intCount;
+                    thousandCount = 1;
+                }
+                break;
+            case '%':
+                ++l.percents;
+                break;
+            case '\'':
+            case '"': {
+                const std::size_t close = s.find(c, i + 1);
+                i = close == std::string_view::npos ? s.size() : close;
+                break;
+            }
+            case '\\':
+                ++i;
+                break;
+            default:
+                break;
+        }
+    }
+    if (thousandPos >= 0) {
+        if (thousandPos == l.intCount)
+            l.thousandsScale = thousandCount;
+        else
+            l.grouping = true;
+    }
+    return l;
+}
+
+void AppendCustom(std::string& out, const FormatArg& arg, std::string_view spec) {
+    Decimal d = ToDecimal(arg);
+    std::string_view sections[3];
+    const int n = SplitSections(spec, sections);
+    int chosen = 0;
+    if (d.negative && !d.IsZero() && n >= 2 && !sections[1].empty())
+        chosen = 1;
+    else if (d.IsZero() && n >= 3 && !sections[2].empty())
+        chosen = 2;
+    std::string_view s = sections[chosen];
+
+    const SectionLayout l = ScanSection(s);
+    if (!d.IsZero()) d.scale += 2 * l.percents - 3 * l.thousandsScale;
+    RoundAt(d, d.scale + l.fracCount);
+    // A value that rounds to zero under a sign section takes the zero section when there is one.
+    if (d.IsZero() && chosen != 2 && n >= 3 && !sections[2].empty()) {
+        AppendCustom(out, FormatArg(0), sections[2]);
+        return;
+    }
+
+    std::string intDigits;
+    for (int i = 0; i < d.scale; ++i)
+        intDigits += d.DigitAt(i);
+    const int minInt = l.firstZero < 0 ? 0 : l.intCount - l.firstZero;
+    if (static_cast<int>(intDigits.size()) < minInt)
+        intDigits.insert(0, static_cast<std::size_t>(minInt) - intDigits.size(), '0');
+    const int intLen = static_cast<int>(intDigits.size());
+
+    int printFrac = l.lastZeroFrac;
+    for (int j = l.fracCount - 1; j >= printFrac; --j) {
+        if (d.DigitAt(d.scale + j) != '0') {
+            printFrac = j + 1;
+            break;
+        }
+    }
+
+    if (chosen == 0 && d.negative && !d.IsZero()) out += '-';
+    auto emitInt = [&](int index) {
+        out += intDigits[static_cast<std::size_t>(index)];
+        const int left = intLen - 1 - index;
+        if (l.grouping && left > 0 && left % 3 == 0) out += ',';
+    };
+    const int offset = intLen - l.intCount;
+    int intIdx = 0;
+    int fracIdx = 0;
+    bool point = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        switch (c) {
+            case '0':
+            case '#':
+                if (point) {
+                    if (fracIdx < printFrac) out += d.DigitAt(d.scale + fracIdx);
+                    ++fracIdx;
+                } else {
+                    const int k = intIdx++;
+                    if (k == 0 && offset > 0) {
+                        for (int m = 0; m <= offset; ++m)
+                            emitInt(m);
+                    } else if (k + offset >= 0) {
+                        emitInt(k + offset);
+                    }
+                }
+                break;
+            case '.':
+                if (!point) {
+                    point = true;
+                    if (l.intCount == 0) {
+                        for (int m = 0; m < intLen; ++m)
+                            emitInt(m);
+                    }
+                    if (printFrac > 0) out += '.';
+                }
+                break;
+            case ',':
+                break;
+            case '\'':
+            case '"': {
+                const std::size_t close = s.find(c, i + 1);
+                const std::size_t stop = close == std::string_view::npos ? s.size() : close;
+                out.append(s.substr(i + 1, stop - i - 1));
+                i = stop;
+                break;
+            }
+            case '\\':
+                if (i + 1 < s.size()) out += s[++i];
+                break;
+            default:
+                out += c;
+                break;
+        }
+    }
+}
+
+void AppendValue(std::string& out, const FormatArg& arg, std::string_view spec) {
+    switch (arg.kind()) {
+        case FormatArg::Kind::Text:
+        case FormatArg::Kind::Char:
+            out.append(arg.AsText());
+            return;
+        case FormatArg::Kind::Bool:
+            out += arg.AsBool() ? "True" : "False";
+            return;
+        default:
+            break;
+    }
+    if (AppendNonFinite(out, arg)) return;
+    if (spec.empty()) {
+        AppendShortest(out, arg);
+        return;
+    }
+    char letter = 0;
+    int precision = -1;
+    if (ParseStandard(spec, letter, precision)) {
+        AppendStandard(out, arg, letter, precision);
+        return;
+    }
+    AppendCustom(out, arg, spec);
+}
+
+std::size_t CodePoints(std::string_view text, std::size_t from) {
+    std::size_t n = 0;
+    for (std::size_t i = from; i < text.size(); ++i)
+        n += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return n;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Parses decimal digits at f[j...]; false when there are none or the number reaches kMaxIndexOrWidth.
+bool ParseSmall(std::string_view f, std::size_t& j, std::size_t& value) {
+    if (j >= f.size() || !IsDigit(f[j])) return false;
+    value = 0;
+    while (j < f.size() && IsDigit(f[j])) {
+        value = value * 10 + static_cast<std::size_t>(f[j] - '0');
+        if (value >= kMaxIndexOrWidth) return false;
+        ++j;
+    }
+    return true;
+}
+
+void SkipSpaces(std::string_view f, std::size_t& j) {
+    while (j < f.size() && f[j] == ' ')
+        ++j;
+}
+
+// --- parsing
+// -------------------------------------------------------------------------------------------------
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view TrimSpaces(std::string_view t) {
+    while (!t.empty() && IsSpace(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && IsSpace(t.back()))
+        t.remove_suffix(1);
+    return t;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+// Checks the decimal grammar of `t` (no sign) and tells whether the value's magnitude is below 1, which
+// decides between underflow and overflow when the conversion reports a value out of range.
+bool CheckDecimal(std::string_view t, bool& belowOne) {
+    std::size_t i = 0;
+    std::size_t intDigits = 0, fracDigits = 0;
+    int firstNonZero = 0;  // decimal position of the leading non-zero digit: > 0 left of the point
+    bool seenNonZero = false;
+    while (i < t.size() && IsDigit(t[i])) {
+        if (!seenNonZero && t[i] != '0') {
+            seenNonZero = true;
+            firstNonZero = 1;
+        } else if (seenNonZero) {
+            ++firstNonZero;
+        }
+        ++i;
+        ++intDigits;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        int zeros = 0;
+        while (i < t.size() && IsDigit(t[i])) {
+            if (!seenNonZero) {
+                if (t[i] != '0') {
+                    seenNonZero = true;
+                    firstNonZero = -zeros;
+                } else {
+                    ++zeros;
+                }
+            }
+            ++i;
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0) return false;
+    long long exponent = 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        bool neg = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+        if (i >= t.size() || !IsDigit(t[i])) return false;
+        while (i < t.size() && IsDigit(t[i])) {
+            if (exponent < 100000000) exponent = exponent * 10 + (t[i] - '0');
+            ++i;
+        }
+        if (neg) exponent = -exponent;
+    }
+    if (i != t.size()) return false;
+    belowOne = firstNonZero + exponent <= 0;
+    return true;
+}
+
+template <typename F>
+bool ParseFloating(std::string_view text, F& out) {
+    std::string_view t = TrimSpaces(text);
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    if (EqualsNoCase(t, "nan")) {
+        out = std::numeric_limits<F>::quiet_NaN();
+        return true;
+    }
+    if (EqualsNoCase(t, "infinity")) {
+        out = negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+        return true;
+    }
+    bool belowOne = false;
+    if (!CheckDecimal(t, belowOne)) return false;
+    F value{};
+    auto res = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (!belowOne) return false;
+        value = 0;
+    } else if (res.ec != std::errc() || res.ptr != t.data() + t.size()) {
+        return false;
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+}  // namespace
+
+std::string FormatValue(const FormatArg& value, std::string_view format) {
+    std::string out;
+    AppendValue(out, value, format);
+    return out;
+}
+
+std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
+    std::string out;
+    out.reserve(f.size() + 8 * args.size());
+    std::size_t i = 0;
+    while (i < f.size()) {
+        const char c = f[i];
+        if (c == '}') {
+            out += '}';
+            i += (i + 1 < f.size() && f[i + 1] == '}') ? 2 : 1;
+            continue;
+        }
+        if (c != '{') {
+            const std::size_t next = f.find_first_of("{}", i);
+            const std::size_t stop = next == std::string_view::npos ? f.size() : next;
+            out.append(f.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        if (i + 1 < f.size() && f[i + 1] == '{') {
+            out += '{';
+            i += 2;
+            continue;
+        }
+        // {index[,alignment][:format]}
+        const std::size_t start = i;
+        std::size_t j = i + 1;
+        std::size_t index = 0, width = 0;
+        bool left = false, ok = ParseSmall(f, j, index);
+        if (ok) {
+            SkipSpaces(f, j);
+            if (j < f.size() && f[j] == ',') {
+                ++j;
+                SkipSpaces(f, j);
+                if (j < f.size() && f[j] == '-') {
+                    left = true;
+                    ++j;
+                }
+                ok = ParseSmall(f, j, width);
+                SkipSpaces(f, j);
+            }
+        }
+        std::string_view spec;
+        if (ok && j < f.size() && f[j] == ':') {
+            const std::size_t specStart = ++j;
+            while (j < f.size() && f[j] != '}' && f[j] != '{')
+                ++j;
+            spec = f.substr(specStart, j - specStart);
+        }
+        if (!ok || j >= f.size() || f[j] != '}') {
+            out += '{';
+            i = start + 1;
+            continue;
+        }
+        i = j + 1;
+        if (index >= args.size()) {
+            out.append(f.substr(start, i - start));
+            continue;
+        }
+        const std::size_t before = out.size();
+        AppendValue(out, args[index], spec);
+        const std::size_t len = CodePoints(out, before);
+        if (len < width) {
+            const std::size_t pad = width - len;
+            if (left)
+                out.append(pad, ' ');
+            else
+                out.insert(before, pad, ' ');
+        }
+    }
+    return out;
+}
+
+std::string ToString(float value) {
+    return FormatValue(value, {});
+}
+std::string ToString(double value) {
+    return FormatValue(value, {});
+}
+
+bool TryParseInt64(std::string_view text, std::int64_t& out) {
+    std::string_view t = TrimSpaces(text);
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty()) return false;
+    const std::uint64_t limit = negative
+                                    ? std::uint64_t{1} << 63
+                                    : static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t v = 0;
+    for (char c : t) {
+        if (!IsDigit(c)) return false;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (v > (limit - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    out = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+    return true;
+}
+
+bool TryParseInt(std::string_view text, int& out) {
+    std::int64_t v = 0;
+    if (!TryParseInt64(text, v)) return false;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool TryParseFloat(std::string_view text, float& out) {
+    return ParseFloating(text, out);
+}
+bool TryParseDouble(std::string_view text, double& out) {
+    return ParseFloating(text, out);
+}
+
+double RoundHalfToEven(double value) {
+    if (!std::isfinite(value)) return value;
+    const double truncated = std::trunc(value);
+    if (std::fabs(value - truncated) == 0.5) return 2.0 * std::round(value / 2.0);
+    return std::round(value);
+}
+
+}  // namespace Engine

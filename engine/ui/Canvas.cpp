@@ -1,0 +1,178 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;  // main thread only
+    return canvases;
+}
+
+// The canvas of the transform if it holds an enabled one.
+Canvas* EnabledCanvasOn(const Transform* t) {
+    const RectTransform* rt = UIGeometry::AsRect(t);
+    Canvas* c = rt ? rt->canvasHere() : nullptr;
+    return (c != nullptr && c->enabled()) ? c : nullptr;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::ActiveCanvases() {
+    return Registry();
+}
+
+void Canvas::Awake() {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (rt != nullptr && rt->canvas_ == nullptr) rt->canvas_ = this;
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->canvas_ == nullptr) {
+        scaler->canvas_ = this;
+        scaler_ = scaler;
+    }
+}
+
+void Canvas::OnDestroy() {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (rt != nullptr && rt->canvas_ == this) rt->canvas_ = nullptr;
+    if (scaler_ != nullptr && scaler_->canvas_ == this) scaler_->canvas_ = nullptr;
+    scaler_ = nullptr;
+}
+
+void Canvas::OnEnable() {
+    Registry().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform()->parent(); t != nullptr; t = t->parent()) {
+        if (EnabledCanvasOn(t)) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (const Transform* t = transform()->parent(); t != nullptr; t = t->parent()) {
+        if (Canvas* c = EnabledCanvasOn(t)) root = c;
+    }
+    return root;
+}
+
+Canvas* Canvas::sortingCanvas() const {
+    if (overrideSorting_) return const_cast<Canvas*>(this);
+    Canvas* found = const_cast<Canvas*>(this);  // a root canvas sorts itself
+    for (const Transform* t = transform()->parent(); t != nullptr; t = t->parent()) {
+        if (Canvas* c = EnabledCanvasOn(t)) {
+            found = c;
+            if (c->overrideSorting_) break;
+        }
+    }
+    return found;
+}
+
+std::int32_t Canvas::renderOrder() const {
+    return sortingCanvas()->sortingOrder_;
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    if (root->scaler_ != nullptr && root->scaler_->enabled()) return root->scaler_->ComputeScaleFactor();
+    return root->scaleFactor_;
+}
+
+Rect Canvas::pixelRect() const {
+    return Rect(0, 0, static_cast<float>(std::max(Screen::width(), 0)),
+                static_cast<float>(std::max(Screen::height(), 0)));
+}
+
+Canvas* Canvas::FindFor(const Transform* t) {
+    for (; t != nullptr; t = t->parent()) {
+        if (Canvas* c = EnabledCanvasOn(t)) return c;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void CanvasScaler::Awake() {
+    if (auto* canvas = GetComponent<Canvas>(); canvas != nullptr && canvas->scaler_ == nullptr) {
+        canvas->scaler_ = this;
+        canvas_ = canvas;
+    }
+}
+
+void CanvasScaler::OnDestroy() {
+    if (canvas_ != nullptr && canvas_->scaler_ == this) canvas_->scaler_ = nullptr;
+    canvas_ = nullptr;
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float v) {
+    match_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
+    if (mode_ == ScaleMode::ConstantPixelSize) return constantScale_;
+    if (!(reference_.x > 0) || !(reference_.y > 0) || !(screenWidth > 0) || !(screenHeight > 0)) return 1.0f;
+    const float rx = screenWidth / reference_.x;
+    const float ry = screenHeight / reference_.y;
+    switch (matchMode_) {
+        case ScreenMatchMode::Expand:
+            return std::min(rx, ry);
+        case ScreenMatchMode::Shrink:
+            return std::max(rx, ry);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    const float logW = std::log2(rx);
+    const float logH = std::log2(ry);
+    return std::exp2(logW + (logH - logW) * match_);
+}
+
+float CanvasScaler::ComputeScaleFactor() const {
+    return ComputeScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void CanvasGroup::SetAlpha(float a) {
+    alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
+}
+
+void CanvasGroup::Awake() {
+    if (auto* rt = dynamic_cast<RectTransform*>(transform()); rt != nullptr && rt->group_ == nullptr)
+        rt->group_ = this;
+}
+
+void CanvasGroup::OnDestroy() {
+    if (auto* rt = dynamic_cast<RectTransform*>(transform()); rt != nullptr && rt->group_ == this)
+        rt->group_ = nullptr;
+}
+
+CanvasGroup::Effect CanvasGroup::Combined(const Transform* t) {
+    Effect e;
+    for (; t != nullptr; t = t->parent()) {
+        const RectTransform* rt = UIGeometry::AsRect(t);
+        const CanvasGroup* g = rt ? rt->canvasGroupHere() : t->gameObject()->GetComponent<CanvasGroup>();
+        if (g == nullptr || !g->enabled()) continue;
+        e.alpha *= g->alpha_;
+        e.interactable = e.interactable && g->interactable_;
+        e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts_;
+        if (g->ignoreParentGroups_) break;
+    }
+    return e;
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+void Text::SetText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    SetVerticesDirty();
+}
+
+void Text::SetFont(std::string name) {
+    if (name == font_) return;
+    font_ = std::move(name);
+    SetAllDirty();
+}
+
+void Text::SetFontSize(int size) {
+    size = std::max(size, 0);
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    SetVerticesDirty();
+}
+
+void Text::SetFontStyle(FontStyle s) {
+    if (s == fontStyle_) return;
+    fontStyle_ = s;
+    SetVerticesDirty();
+}
+
+void Text::SetAlignment(TextAnchor a) {
+    if (a == alignment_) return;
+    alignment_ = a;
+    SetVerticesDirty();
+}
+
+void Text::OnPopulateMesh(UIMesh& mesh) const {
+    mesh.Clear();
+    const RectTransform* rt = rectTransform();
+    if (rt == nullptr || fontSize_ == 0) return;
+    const Rect r = rt->rect();
+    const Color c = drawColor();
+    bool inTag = false;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text_[i]);
+        if (richText_) {
+            // Markup such as <b> or <color=#fff> draws nothing.
+            if (ch == '<' && text_.find('>', i) != std::string::npos) {
+                inTag = true;
+                continue;
+            }
+            if (inTag) {
+                if (ch == '>') inTag = false;
+                continue;
+            }
+        }
+        if ((ch & 0xC0) == 0x80) continue;  // continuation byte of a multi-byte character
+        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') continue;
+        mesh.AddQuad(r, c);
+    }
+}
+
+}  // namespace Engine
