@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "content/scenes/BootScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "game/data/DocumentManager.h"
 
 namespace {
 
@@ -18,17 +21,6 @@ constexpr const char* kUsage =
     "                    (default: $DRIFT_DATA_DIR, else the XDG data and cache directories)\n"
     "  --headless        run without a window (the default where there is no display)\n"
     "  --frames N        run N frames and exit (headless default: 120)\n";
-
-// Counts the frames it sees; the boot scene's only behaviour until the managers exist.
-class BootProbe : public Engine::Behaviour {
-  public:
-    int updates = 0;
-    int fixedSteps = 0;
-
-  protected:
-    void Update() override { ++updates; }
-    void FixedUpdate() override { ++fixedSteps; }
-};
 
 }  // namespace
 
@@ -47,14 +39,24 @@ int main(int argc, char** argv) {
     const int frames = cmd.frames > 0 ? cmd.frames : 120;
 
     Engine::World world;
-    Engine::GameObject* boot = Engine::GameObject::Create("Boot");
-    BootProbe* probe = boot->AddComponent<BootProbe>();
+    Game::Content::RegisterBootScene();
+    auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
+                                                           Engine::LoadSceneMode::Additive);
     constexpr float kFrame = 1.0f / 60.0f;
     for (int i = 0; i < frames; ++i)
         world.Tick(kFrame);
+    if (!boot->isDone()) {
+        std::fprintf(stderr, "drift: the boot scene did not load\n");
+        return 1;
+    }
 
-    std::printf(
-        "drift: headless boot ran %d frames (%.2f s of game time): %d updates, %d fixed steps, %zu objects\n",
-        frames, Engine::Time::time(), probe->updates, probe->fixedSteps, world.objectCount());
+    auto* documents = Game::Managers::DocumentManager::Instance();
+    std::printf("drift: headless run of %d frames (%.2f s of game time), %zu objects\n", frames,
+                Engine::Time::time(), world.objectCount());
+    if (documents) {
+        std::printf("drift: game data: %zu car classes, %zu races, %zu tournaments\n",
+                    documents->CarClassesList().size(), documents->RacesList().size(),
+                    documents->TournamentsList().size());
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -150,25 +151,38 @@ concept JsonSupported = requires(const T& value, const JsonValue& json, T& out) 
     JsonCodec<T>::Read(json, out);
 };
 
-// --- conversion helpers (Json.cpp)
-// ---------------------------------------------------------------------------
+// --- conversion helpers (Json.cpp) ---------------------------------------------------------------------------
 
 namespace JsonDetail {
+
+// A scalar as the conversion rules see it, taken from a tree node or straight from text. For an object or an
+// array only `type` is set (every scalar rule refuses those).
+struct Scalar {
+    JsonValue::value_t type = JsonValue::value_t::null;
+    bool boolean = false;
+    std::int64_t integer = 0;
+    std::uint64_t unsignedInteger = 0;
+    double number = 0;
+    std::string_view text;
+};
+
+Scalar ScalarOf(const JsonValue& value);
 
 [[noreturn]] void Fail(std::string problem);
 // "an object", "null", "the number 1.5", "the text \"abc\"" ... for error messages.
 std::string Describe(const JsonValue& value);
+std::string Describe(const Scalar& value);
 
-std::int64_t ReadSigned(const JsonValue& value, std::int64_t min, std::int64_t max);
-std::uint64_t ReadUnsigned(const JsonValue& value, std::uint64_t max);
-double ReadDouble(const JsonValue& value);
-float ReadFloat(const JsonValue& value);
-bool ReadBool(const JsonValue& value);
-void ReadString(const JsonValue& value, std::string& out);
+std::int64_t ReadSigned(const Scalar& value, std::int64_t min, std::int64_t max);
+std::uint64_t ReadUnsigned(const Scalar& value, std::uint64_t max);
+double ReadDouble(const Scalar& value);
+float ReadFloat(const Scalar& value);
+bool ReadBool(const Scalar& value);
+void ReadString(const Scalar& value, std::string& out);
+void ReadGuid(const Scalar& value, Guid& out);
+void ReadDateTime(const Scalar& value, DateTime& out);
 JsonValue WriteDouble(double value);
 JsonValue WriteFloat(float value);
-void ReadGuid(const JsonValue& value, Guid& out);
-void ReadDateTime(const JsonValue& value, DateTime& out);
 void ExpectObject(const JsonValue& value);
 void ExpectArray(const JsonValue& value);
 std::int64_t ReadKeyInt(std::string_view key, std::int64_t min, std::int64_t max);
@@ -188,7 +202,7 @@ constexpr bool UniqueFieldNames(const Tuple& fields, std::index_sequence<I...>) 
 }
 
 template <typename T>
-void ReadInteger(const JsonValue& value, T& out) {
+void ReadInteger(const Scalar& value, T& out) {
     if constexpr (std::is_signed_v<T>) {
         out = static_cast<T>(ReadSigned(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     } else {
@@ -196,67 +210,138 @@ void ReadInteger(const JsonValue& value, T& out) {
     }
 }
 
+template <typename M>
+M MapKey(std::string_view key) {
+    if constexpr (std::same_as<M, std::string>) {
+        return M(key);
+    } else if constexpr (std::is_signed_v<M>) {
+        return static_cast<M>(ReadKeyInt(key, std::numeric_limits<M>::min(), std::numeric_limits<M>::max()));
+    } else {
+        return static_cast<M>(ReadKeyUnsigned(key, std::numeric_limits<M>::max()));
+    }
+}
+
+class JsonLexer;
+
 }  // namespace JsonDetail
 
-// --- codecs
-// --------------------------------------------------------------------------------------------------
+// A pull reader over JSON text: the mapper's way of reading records straight from text without building the
+// tree first. It checks the same grammar and nesting limit as Json::Parse. Codecs that have no text reading
+// of their own are given the value's subtree.
+class JsonTextReader {
+  public:
+    explicit JsonTextReader(std::string_view text);
+    ~JsonTextReader();
+    JsonTextReader(const JsonTextReader&) = delete;
+    JsonTextReader& operator=(const JsonTextReader&) = delete;
+
+    // Consumes a null literal when it is the next value.
+    bool TryNull();
+    // The next value, which must be a scalar (its text stays valid until the next scalar is read).
+    JsonDetail::Scalar ReadScalar();
+    // Consumes "{" / "[" when it comes next; false (nothing consumed) otherwise.
+    bool BeginObject();
+    bool BeginArray();
+    // The next key of the open object (valid until the next key is read), or false at its end.
+    bool NextMember(std::string_view& key);
+    // Whether the open array has another item.
+    bool NextItem();
+    void SkipValue();
+    void ReadTree(JsonValue& out);
+    // Only white space may follow the document's value.
+    void Finish();
+
+  private:
+    std::unique_ptr<JsonDetail::JsonLexer> lexer_;
+};
+
+namespace JsonDetail {
+
+template <typename T>
+void ReadFromText(JsonTextReader& reader, T& out) {
+    if constexpr (requires { JsonCodec<T>::ReadText(reader, out); }) {
+        JsonCodec<T>::ReadText(reader, out);
+    } else {
+        JsonValue subtree;
+        reader.ReadTree(subtree);
+        JsonCodec<T>::Read(subtree, out);
+    }
+}
+
+// The codec of a scalar type, from its rule on a Scalar.
+template <typename T, typename Self>
+struct ScalarCodec {
+    static void Read(const JsonValue& json, T& out) { Self::ReadScalar(ScalarOf(json), out); }
+    static void ReadText(JsonTextReader& reader, T& out) { Self::ReadScalar(reader.ReadScalar(), out); }
+};
+
+}  // namespace JsonDetail
+
+// --- codecs --------------------------------------------------------------------------------------------------
 
 template <>
-struct JsonCodec<bool> {
+struct JsonCodec<bool> : JsonDetail::ScalarCodec<bool, JsonCodec<bool>> {
     static JsonValue Write(bool value) { return JsonValue(value); }
-    static void Read(const JsonValue& json, bool& out) { out = JsonDetail::ReadBool(json); }
+    static void ReadScalar(const JsonDetail::Scalar& s, bool& out) { out = JsonDetail::ReadBool(s); }
 };
 
 template <typename T>
-requires(std::integral<T> && !std::same_as<T, bool>) struct JsonCodec<T> {
+    requires(std::integral<T> && !std::same_as<T, bool>)
+struct JsonCodec<T> : JsonDetail::ScalarCodec<T, JsonCodec<T>> {
     static JsonValue Write(T value) {
         if constexpr (std::is_signed_v<T>) {
-            // Non-negative numbers are unsigned in parsed trees too, so written and parsed trees compare
-            // equal.
+            // Non-negative numbers are unsigned in parsed trees too, so written and parsed trees compare equal.
             if (value >= 0) return JsonValue(static_cast<std::uint64_t>(value));
             return JsonValue(static_cast<std::int64_t>(value));
         } else {
             return JsonValue(static_cast<std::uint64_t>(value));
         }
     }
-    static void Read(const JsonValue& json, T& out) { JsonDetail::ReadInteger(json, out); }
+    static void ReadScalar(const JsonDetail::Scalar& s, T& out) { JsonDetail::ReadInteger(s, out); }
 };
 
 template <>
-struct JsonCodec<float> {
+struct JsonCodec<float> : JsonDetail::ScalarCodec<float, JsonCodec<float>> {
     static JsonValue Write(float value) { return JsonDetail::WriteFloat(value); }
-    static void Read(const JsonValue& json, float& out) { out = JsonDetail::ReadFloat(json); }
+    static void ReadScalar(const JsonDetail::Scalar& s, float& out) { out = JsonDetail::ReadFloat(s); }
 };
 
 template <>
-struct JsonCodec<double> {
+struct JsonCodec<double> : JsonDetail::ScalarCodec<double, JsonCodec<double>> {
     static JsonValue Write(double value) { return JsonDetail::WriteDouble(value); }
-    static void Read(const JsonValue& json, double& out) { out = JsonDetail::ReadDouble(json); }
+    static void ReadScalar(const JsonDetail::Scalar& s, double& out) { out = JsonDetail::ReadDouble(s); }
 };
 
 template <>
-struct JsonCodec<std::string> {
+struct JsonCodec<std::string> : JsonDetail::ScalarCodec<std::string, JsonCodec<std::string>> {
     static JsonValue Write(const std::string& value) { return JsonValue(value); }
-    static void Read(const JsonValue& json, std::string& out) { JsonDetail::ReadString(json, out); }
+    static void ReadScalar(const JsonDetail::Scalar& s, std::string& out) { JsonDetail::ReadString(s, out); }
 };
 
 template <>
-struct JsonCodec<Guid> {
+struct JsonCodec<Guid> : JsonDetail::ScalarCodec<Guid, JsonCodec<Guid>> {
     static JsonValue Write(const Guid& value) { return JsonValue(value.ToString()); }
-    static void Read(const JsonValue& json, Guid& out) { JsonDetail::ReadGuid(json, out); }
+    static void ReadScalar(const JsonDetail::Scalar& s, Guid& out) { JsonDetail::ReadGuid(s, out); }
 };
 
 template <>
-struct JsonCodec<DateTime> {
+struct JsonCodec<DateTime> : JsonDetail::ScalarCodec<DateTime, JsonCodec<DateTime>> {
     static JsonValue Write(const DateTime& value) { return JsonValue(value.ToIso8601()); }
-    static void Read(const JsonValue& json, DateTime& out) { JsonDetail::ReadDateTime(json, out); }
+    static void ReadScalar(const JsonDetail::Scalar& s, DateTime& out) { JsonDetail::ReadDateTime(s, out); }
+};
+
+// A free-form part of a record: the subtree as it is.
+template <>
+struct JsonCodec<JsonValue> {
+    static JsonValue Write(const JsonValue& value) { return value; }
+    static void Read(const JsonValue& json, JsonValue& out) { out = json; }
+    static void ReadText(JsonTextReader& reader, JsonValue& out) { reader.ReadTree(out); }
 };
 
 template <typename E>
-requires std::is_enum_v<E>
-struct JsonCodec<E> {
-    static_assert(
-        requires { JsonEnum<E>::entries; }, "an enum in a JSON record needs a JsonEnum<E> table");
+    requires std::is_enum_v<E>
+struct JsonCodec<E> : JsonDetail::ScalarCodec<E, JsonCodec<E>> {
+    static_assert(requires { JsonEnum<E>::entries; }, "an enum in a JSON record needs a JsonEnum<E> table");
     using U = std::underlying_type_t<E>;
 
     static constexpr bool AsText() {
@@ -270,11 +355,10 @@ struct JsonCodec<E> {
         }
         return JsonCodec<U>::Write(static_cast<U>(value));
     }
-    static void Read(const JsonValue& json, E& out) {
-        if (json.is_string()) {
-            const auto& text = json.get_ref<const std::string&>();
+    static void ReadScalar(const JsonDetail::Scalar& s, E& out) {
+        if (s.type == JsonValue::value_t::string) {
             for (const auto& entry : JsonEnum<E>::entries) {
-                if (entry.name == text) {
+                if (entry.name == s.text) {
                     out = entry.value;
                     return;
                 }
@@ -282,9 +366,9 @@ struct JsonCodec<E> {
         }
         U number{};
         try {
-            JsonDetail::ReadInteger(json, number);
+            JsonDetail::ReadInteger(s, number);
         } catch (const JsonError&) {
-            JsonDetail::Fail(JsonDetail::Describe(json) + " is not a value of the enum");
+            JsonDetail::Fail(JsonDetail::Describe(s) + " is not a value of the enum");
         }
         for (const auto& entry : JsonEnum<E>::entries) {
             if (static_cast<U>(entry.value) == number) {
@@ -292,7 +376,7 @@ struct JsonCodec<E> {
                 return;
             }
         }
-        JsonDetail::Fail(JsonDetail::Describe(json) + " is not a value of the enum");
+        JsonDetail::Fail(JsonDetail::Describe(s) + " is not a value of the enum");
     }
 };
 
@@ -323,6 +407,16 @@ struct JsonCodec<std::vector<T, A>> {
             out.push_back(std::move(item));
         }
     }
+    static void ReadText(JsonTextReader& reader, std::vector<T, A>& out) {
+        out.clear();
+        if (reader.TryNull()) return;
+        if (!reader.BeginArray()) JsonDetail::Fail("expected an array");
+        while (reader.NextItem()) {
+            T item{};
+            JsonDetail::ReadFromText(reader, item);
+            out.push_back(std::move(item));
+        }
+    }
 };
 
 template <typename T>
@@ -338,6 +432,14 @@ struct JsonCodec<std::optional<T>> {
         if (!out) out.emplace();
         JsonCodec<T>::Read(json, *out);
     }
+    static void ReadText(JsonTextReader& reader, std::optional<T>& out) {
+        if (reader.TryNull()) {
+            out.reset();
+            return;
+        }
+        if (!out) out.emplace();
+        JsonDetail::ReadFromText(reader, *out);
+    }
 };
 
 template <typename M>
@@ -346,15 +448,14 @@ template <typename M>
 using JsonMapValue = std::remove_cvref_t<decltype(std::declval<const M&>().begin()->second)>;
 
 template <typename M>
-concept JsonMapLike = !JsonRecord<M> && requires(M & map) {
+concept JsonMapLike = !JsonRecord<M> && requires(M& map) {
     map.clear();
     map.Set(std::declval<JsonMapKey<M>>(), std::declval<JsonMapValue<M>>());
-}
-&&(std::same_as<JsonMapKey<M>, std::string> ||
-   (std::integral<JsonMapKey<M>> && !std::same_as<JsonMapKey<M>, bool>));
+} && (std::same_as<JsonMapKey<M>, std::string> || (std::integral<JsonMapKey<M>> &&
+                                                       !std::same_as<JsonMapKey<M>, bool>));
 
 template <typename M>
-requires JsonMapLike<M>
+    requires JsonMapLike<M>
 struct JsonCodec<M> {
     using K = JsonMapKey<M>;
     using V = JsonMapValue<M>;
@@ -380,32 +481,34 @@ struct JsonCodec<M> {
             try {
                 V item{};
                 JsonCodec<V>::Read(value, item);
-                if constexpr (std::same_as<K, std::string>) {
-                    out.Set(key, std::move(item));
-                } else if constexpr (std::is_signed_v<K>) {
-                    out.Set(static_cast<K>(JsonDetail::ReadKeyInt(key, std::numeric_limits<K>::min(),
-                                                                  std::numeric_limits<K>::max())),
-                            std::move(item));
-                } else {
-                    out.Set(static_cast<K>(JsonDetail::ReadKeyUnsigned(key, std::numeric_limits<K>::max())),
-                            std::move(item));
-                }
+                out.Set(JsonDetail::MapKey<K>(key), std::move(item));
             } catch (JsonError& e) {
                 e.PrependKey(key);
                 throw;
             }
         }
     }
+    // A key met twice takes the later value in the earlier place, as the tree's own duplicate rule does.
+    static void ReadText(JsonTextReader& reader, M& out) {
+        out.clear();
+        if (reader.TryNull()) return;
+        if (!reader.BeginObject()) JsonDetail::Fail("expected an object");
+        std::string_view key;
+        while (reader.NextMember(key)) {
+            K mapKey = JsonDetail::MapKey<K>(key);
+            V item{};
+            JsonDetail::ReadFromText(reader, item);
+            out.Set(std::move(mapKey), std::move(item));
+        }
+    }
 };
 
 template <typename T>
-requires JsonRecord<T>
+    requires JsonRecord<T>
 struct JsonCodec<T> {
     static constexpr const auto& Fields() { return JsonFields<T>::fields; }
-    static_assert(JsonDetail::UniqueFieldNames(
-                      JsonFields<T>::fields,
-                      std::make_index_sequence<
-                          std::tuple_size_v<std::remove_cvref_t<decltype(JsonFields<T>::fields)>>>{}),
+    static constexpr std::size_t kCount = std::tuple_size_v<std::remove_cvref_t<decltype(JsonFields<T>::fields)>>;
+    static_assert(JsonDetail::UniqueFieldNames(JsonFields<T>::fields, std::make_index_sequence<kCount>{}),
                   "two fields of a JSON record share a name");
 
     static JsonValue Write(const T& record) {
@@ -430,7 +533,10 @@ struct JsonCodec<T> {
             try {
                 std::apply(
                     [&](const auto&... field) {
-                        ((key == field.name ? (ReadField(value, out.*(field.member)), true) : false) || ...);
+                        ((key == field.name ? (JsonCodec<MemberOf<decltype(field)>>::Read(value, out.*(field.member)),
+                                               true)
+                                            : false) ||
+                         ...);
                     },
                     Fields());
             } catch (JsonError& e) {
@@ -440,20 +546,45 @@ struct JsonCodec<T> {
         }
     }
 
+    // A field met twice in one object fails here: the text is then read through the tree, whose rule (the last
+    // value replaces the earlier one whole) a field-by-field read could not follow for nested records.
+    static void ReadText(JsonTextReader& reader, T& out) {
+        if (reader.TryNull()) {
+            out = T{};
+            return;
+        }
+        if (!reader.BeginObject()) JsonDetail::Fail("expected an object");
+        bool seen[kCount + 1] = {};
+        std::string_view key;
+        while (reader.NextMember(key)) {
+            if (!ReadMemberText(reader, key, out, seen, std::make_index_sequence<kCount>{})) reader.SkipValue();
+        }
+    }
+
   private:
+    template <typename F>
+    using MemberOf = typename std::remove_cvref_t<F>::Member;
+
     template <typename M>
     static JsonValue WriteField(const M& value) {
         static_assert(JsonSupported<M>, "a field type of this JSON record has no JsonCodec");
         return JsonCodec<M>::Write(value);
     }
-    template <typename M>
-    static void ReadField(const JsonValue& json, M& out) {
-        JsonCodec<M>::Read(json, out);
+
+    template <std::size_t... I>
+    static bool ReadMemberText(JsonTextReader& reader, std::string_view key, T& out, bool* seen,
+                               std::index_sequence<I...>) {
+        return ((key == std::get<I>(Fields()).name ? (ReadOnce<I>(reader, out, seen), true) : false) || ...);
+    }
+    template <std::size_t I>
+    static void ReadOnce(JsonTextReader& reader, T& out, bool* seen) {
+        if (seen[I]) JsonDetail::Fail("duplicate key");
+        seen[I] = true;
+        JsonDetail::ReadFromText(reader, out.*(std::get<I>(Fields()).member));
     }
 };
 
-// --- entry points
-// --------------------------------------------------------------------------------------------
+// --- entry points --------------------------------------------------------------------------------------------
 
 namespace Json {
 
@@ -482,9 +613,23 @@ std::string Serialize(const T& value, bool indented = false) {
     return Dump(ToJson(value), indented);
 }
 
-// Parse, then FromJson into a default value; throws JsonError.
+// The value read from the text into a default T: exactly FromJson<T>(Parse(text)), errors included. The text
+// is first read straight into the record, which skips building the tree; any failure there (an error, or a
+// field given twice) reads it again through the tree, so the result and the error are always the tree's.
 template <typename T>
 T Deserialize(std::string_view text) {
+    static_assert(JsonSupported<T>, "this type has no JsonCodec (declare JsonFields or JsonEnum for it)");
+    if (text.size() <= MaxDocumentBytes) {
+        try {
+            JsonTextReader reader(text);
+            T out{};
+            JsonDetail::ReadFromText(reader, out);
+            reader.Finish();
+            return out;
+        } catch (const JsonError&) {
+            // Fall through to the tree.
+        }
+    }
     return FromJson<T>(Parse(text));
 }
 
