@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Localization.h"
 #include "engine/scene/SceneManager.h"
 #include "game/data/DocumentManager.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     const int frames = cmd.frames > 0 ? cmd.frames : 120;
 
     Engine::World world;
+    Engine::Localization::SetLanguage("English");
     Game::Content::RegisterBootScene();
     auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
                                                            Engine::LoadSceneMode::Additive);

@@ -2,8 +2,7 @@
 // frame.
 #include <benchmark/benchmark.h>
 
-// Counting replacement of the global allocator; GCC cannot see that new and delete are paired here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,7 +12,6 @@
 #include "engine/core/World.h"
 
 namespace {
-std::atomic<std::size_t> g_allocations{0};
 
 class Empty : public Engine::Behaviour {
   protected:
@@ -22,18 +20,6 @@ class Empty : public Engine::Behaviour {
     void LateUpdate() override {}
 };
 }  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 static void BM_WorldTick(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -46,13 +32,13 @@ static void BM_WorldTick(benchmark::State& state) {
     }
     for (int i = 0; i < 3; ++i)
         world.Tick(1.0f / 60.0f);  // first-frame steps done: steady state
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = Bench::Allocations();
     std::size_t frames = 0;
     for (auto _ : state) {
         world.Tick(1.0f / 60.0f);
         ++frames;
     }
-    const std::size_t allocs = g_allocations.load() - before;
+    const std::size_t allocs = Bench::Allocations() - before;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
     state.counters["ns_per_component"] =

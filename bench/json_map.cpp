@@ -53,6 +53,17 @@ const std::string& SheetText() {
     return text;
 }
 
+void BM_DeserializeRows(benchmark::State& state) {
+    const std::string& text = SheetText();
+    for (auto _ : state) {
+        auto rows = Engine::Json::Deserialize<std::vector<RaceRow>>(text);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_DeserializeRows)->Unit(benchmark::kMillisecond);
+
 void BM_ParseAndMapRows(benchmark::State& state) {
     const std::string& text = SheetText();
     for (auto _ : state) {

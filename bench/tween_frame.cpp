@@ -2,8 +2,7 @@
 // tweens, so the time per frame is the tweens' cost. Also counts heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-// Counting replacement of the global allocator; GCC cannot see that new and delete are paired here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocationCounter.h"
 
 #include <any>
 #include <atomic>
@@ -20,7 +19,6 @@
 #include "framework/ui/TweenManager.h"
 
 namespace {
-std::atomic<std::size_t> g_allocations{0};
 
 using TessaroPlatform::UI::Easing;
 using TessaroPlatform::UI::TweenManager;
@@ -80,18 +78,6 @@ void AddTweens(TweenManager& tweens, int mode) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 static void BM_TweenFrame(benchmark::State& state) {
     Engine::World world(std::make_unique<Engine::ManualRealClock>());
     auto* tweens = Engine::GameObject::Create("Tweens")->AddComponent<TweenManager>();
@@ -105,13 +91,13 @@ static void BM_TweenFrame(benchmark::State& state) {
         state.SkipWithError("the tweens are not all running");
         return;
     }
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = Bench::Allocations();
     std::size_t frames = 0;
     for (auto _ : state) {
         world.Tick(1.0f / 60.0f);
         ++frames;
     }
-    const std::size_t allocs = g_allocations.load() - before;
+    const std::size_t allocs = Bench::Allocations() - before;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
     state.counters["ns_per_tween"] =

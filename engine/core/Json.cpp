@@ -9,8 +9,7 @@
 
 namespace Engine {
 
-// --- errors
-// --------------------------------------------------------------------------------------------------
+// --- errors ----------------------------------------------------------------------------------------------
 
 JsonError::JsonError(std::string problem) : problem_(std::move(problem)) {
     Compose();
@@ -36,8 +35,7 @@ void JsonError::Compose() {
 
 namespace {
 
-// --- UTF-8
-// ---------------------------------------------------------------------------------------------------
+// --- UTF-8 -----------------------------------------------------------------------------------------------
 
 // The length of the valid UTF-8 sequence starting at p (a byte of 0x80 or above), or 0 when it is not one:
 // no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -83,26 +81,35 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-// --- parser
-// --------------------------------------------------------------------------------------------------
-
-// A strict recursive-descent reader straight into the tree. Depth is bounded by MaxDepth, so recursion is
-// too.
-class Parser {
-  public:
-    explicit Parser(std::string_view text)
-        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
-
-    void ParseDocument(JsonValue& out) {
-        SkipSpace();
-        ParseValue(out, 0);
-        SkipSpace();
-        if (p_ != end_) Fail("unexpected text after the JSON value");
+JsonValue ToValue(const JsonDetail::Scalar& s) {
+    switch (s.type) {
+        case JsonValue::value_t::boolean:
+            return JsonValue(s.boolean);
+        case JsonValue::value_t::number_integer:
+            return JsonValue(s.integer);
+        case JsonValue::value_t::number_unsigned:
+            return JsonValue(s.unsignedInteger);
+        case JsonValue::value_t::number_float:
+            return JsonValue(s.number);
+        case JsonValue::value_t::string:
+            return JsonValue(std::string(s.text));
+        default:
+            return JsonValue(nullptr);
     }
+}
 
-  private:
-    // Objects this size and larger find duplicate keys through a hash index instead of a scan.
-    static constexpr std::size_t kIndexFrom = 16;
+}  // namespace
+
+// --- lexer and tree builder ------------------------------------------------------------------------------
+
+namespace JsonDetail {
+
+// The strict JSON grammar, shared by the tree builder (Json::Parse) and the text reader. Recursion is bounded
+// by MaxDepth.
+class JsonLexer {
+  public:
+    explicit JsonLexer(std::string_view text)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
     [[noreturn]] void Fail(const char* what) const {
         std::size_t line = 1, column = 1;
@@ -123,73 +130,162 @@ class Parser {
             ++p_;
     }
 
-    void ParseValue(JsonValue& out, int depth) {
+    // The next significant character, 0 at the end.
+    char Peek() {
+        SkipSpace();
+        return p_ < end_ ? *p_ : '\0';
+    }
+
+    void ExpectEnd() {
+        SkipSpace();
+        if (p_ != end_) Fail("unexpected text after the JSON value");
+    }
+
+    void EnterContainer(int& depth) {
+        if (++depth > Json::MaxDepth) Fail("nesting deeper than 64 levels");
+        ++p_;
+    }
+
+    // After a member or item: true when a "," leads to another, false at the closing bracket.
+    bool NextAfterValue(char close, const char* what) {
+        SkipSpace();
+        if (p_ < end_ && *p_ == ',') {
+            ++p_;
+            SkipSpace();
+            return true;
+        }
+        if (p_ < end_ && *p_ == close) {
+            ++p_;
+            return false;
+        }
+        Fail(what);
+    }
+
+    // A key and its ":"; the text lands in `buffer` unless it can be viewed in place.
+    std::string_view Key(std::string& buffer) {
+        if (p_ == end_ || *p_ != '"') Fail("expected a key in quotes");
+        const std::string_view key = StringView(buffer);
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') Fail("expected ':' after a key");
+        ++p_;
+        SkipSpace();
+        return key;
+    }
+
+    // A scalar at p_ ("..." literal or number). Texts are viewed in place when they hold no escape or
+    // non-ASCII byte, else decoded into `buffer`.
+    Scalar ReadScalar(std::string& buffer) {
+        Scalar s;
         if (p_ == end_) Fail("unexpected end of text");
         switch (*p_) {
-            case '{':
-                ParseObject(out, depth + 1);
-                return;
-            case '[':
-                ParseArray(out, depth + 1);
-                return;
-            case '"': {
-                out = JsonValue(JsonValue::value_t::string);
-                ParseString(out.get_ref<std::string&>());
-                return;
-            }
+            case '"':
+                s.type = JsonValue::value_t::string;
+                s.text = StringView(buffer);
+                return s;
             case 't':
-                ParseLiteral("true");
-                out = true;
-                return;
+                Literal("true");
+                s.type = JsonValue::value_t::boolean;
+                s.boolean = true;
+                return s;
             case 'f':
-                ParseLiteral("false");
-                out = false;
-                return;
+                Literal("false");
+                s.type = JsonValue::value_t::boolean;
+                return s;
             case 'n':
-                ParseLiteral("null");
-                out = nullptr;
-                return;
+                Literal("null");
+                return s;
+            case '{':
+            case '[':
+                Fail("expected a single value");
             default:
                 if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) {
-                    ParseNumber(out);
-                    return;
+                    Number(s);
+                    return s;
                 }
                 Fail("unexpected character");
         }
     }
 
-    void ParseLiteral(std::string_view word) {
+    bool TryNull() {
+        if (Peek() != 'n') return false;
+        Literal("null");
+        return true;
+    }
+
+    // One value into the tree; `depth` counts the containers around it.
+    void ParseValue(JsonValue& out, int depth) {
+        if (p_ == end_) Fail("unexpected end of text");
+        switch (*p_) {
+            case '{':
+                ParseObject(out, depth);
+                return;
+            case '[':
+                ParseArray(out, depth);
+                return;
+            case '"':
+                out = JsonValue(JsonValue::value_t::string);
+                ++p_;
+                StringBody(out.get_ref<std::string&>());
+                return;
+            default:
+                out = ToValue(ReadScalar(scratch_));
+                return;
+        }
+    }
+
+    // One value checked and passed over.
+    void SkipValue(int depth) {
+        const char c = Peek();
+        if (c == '{') {
+            EnterContainer(depth);
+            if (Peek() == '}') {
+                ++p_;
+                return;
+            }
+            do {
+                Key(scratch_);
+                SkipValue(depth);
+            } while (NextAfterValue('}', "expected ',' or '}' in an object"));
+        } else if (c == '[') {
+            EnterContainer(depth);
+            if (Peek() == ']') {
+                ++p_;
+                return;
+            }
+            do {
+                SkipValue(depth);
+            } while (NextAfterValue(']', "expected ',' or ']' in an array"));
+        } else {
+            ReadScalar(scratch_);
+        }
+    }
+
+  private:
+    // Objects this size and larger find duplicate keys through a hash index instead of a scan.
+    static constexpr std::size_t kIndexFrom = 16;
+
+    void Literal(std::string_view word) {
         if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
             Fail("invalid literal");
         p_ += word.size();
     }
 
     void ParseObject(JsonValue& out, int depth) {
-        if (depth > Json::MaxDepth) Fail("nesting deeper than 64 levels");
-        ++p_;
+        EnterContainer(depth);
         out = JsonValue(JsonValue::value_t::object);
         auto& object = out.get_ref<JsonValue::object_t&>();
-        SkipSpace();
-        if (p_ < end_ && *p_ == '}') {
+        if (Peek() == '}') {
             ++p_;
             return;
         }
         // Rows of a sheet share their columns: the previous object at this depth tells how much room to take.
         object.reserve(sizeHint_[depth]);
         std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
-        std::string key;
-        for (;;) {
-            if (p_ == end_ || *p_ != '"') Fail("expected a key in quotes");
-            key.clear();
-            ParseString(key);
-            SkipSpace();
-            if (p_ == end_ || *p_ != ':') Fail("expected ':' after a key");
-            ++p_;
-            SkipSpace();
-
+        do {
+            const std::string_view key = Key(scratch_);
             JsonValue* slot = nullptr;
             if (index) {
-                auto it = index->find(key);
+                auto it = index->find(std::string(key));
                 if (it != index->end())
                     slot = &(object.begin() + static_cast<std::ptrdiff_t>(it->second))->second;
             } else {
@@ -204,7 +300,7 @@ class Parser {
                 // Last one wins: the earlier value is dropped, its place kept.
                 *slot = nullptr;
             } else {
-                object.emplace_back(std::move(key), nullptr);
+                object.emplace_back(std::string(key), nullptr);
                 slot = &object.back().second;
                 if (index) {
                     index->emplace(object.back().first, object.size() - 1);
@@ -216,48 +312,24 @@ class Parser {
                 }
             }
             ParseValue(*slot, depth);
-            SkipSpace();
-            if (p_ < end_ && *p_ == ',') {
-                ++p_;
-                SkipSpace();
-                continue;
-            }
-            if (p_ < end_ && *p_ == '}') {
-                ++p_;
-                sizeHint_[depth] = object.size();
-                return;
-            }
-            Fail("expected ',' or '}' in an object");
-        }
+        } while (NextAfterValue('}', "expected ',' or '}' in an object"));
+        sizeHint_[depth] = object.size();
     }
 
     void ParseArray(JsonValue& out, int depth) {
-        if (depth > Json::MaxDepth) Fail("nesting deeper than 64 levels");
-        ++p_;
+        EnterContainer(depth);
         out = JsonValue(JsonValue::value_t::array);
         auto& array = out.get_ref<JsonValue::array_t&>();
-        SkipSpace();
-        if (p_ < end_ && *p_ == ']') {
+        if (Peek() == ']') {
             ++p_;
             return;
         }
         array.reserve(sizeHint_[depth]);
-        for (;;) {
+        do {
             array.emplace_back();
             ParseValue(array.back(), depth);
-            SkipSpace();
-            if (p_ < end_ && *p_ == ',') {
-                ++p_;
-                SkipSpace();
-                continue;
-            }
-            if (p_ < end_ && *p_ == ']') {
-                ++p_;
-                sizeHint_[depth] = array.size();
-                return;
-            }
-            Fail("expected ',' or ']' in an array");
-        }
+        } while (NextAfterValue(']', "expected ',' or ']' in an array"));
+        sizeHint_[depth] = array.size();
     }
 
     int Hex4() {
@@ -278,8 +350,27 @@ class Parser {
         return v;
     }
 
-    void ParseString(std::string& out) {
+    // A text at p_ (on its opening quote): a view of the source when it is plain ASCII without escapes,
+    // else decoded into `buffer`.
+    std::string_view StringView(std::string& buffer) {
         ++p_;
+        const char* start = p_;
+        while (p_ < end_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+            ++p_;
+        }
+        if (p_ < end_ && *p_ == '"') {
+            ++p_;
+            return std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
+        }
+        buffer.assign(start, p_);
+        StringBody(buffer);
+        return buffer;
+    }
+
+    // The rest of a text after its opening quote, appended to `out`.
+    void StringBody(std::string& out) {
         for (;;) {
             const char* start = p_;
             while (p_ < end_) {
@@ -303,7 +394,6 @@ class Parser {
                 p_ += n;
                 continue;
             }
-            // Escape.
             ++p_;
             if (p_ == end_) Fail("unterminated text");
             const char e = *p_++;
@@ -351,7 +441,9 @@ class Parser {
         }
     }
 
-    void ParseNumber(JsonValue& out) {
+    // Non-negative integers are unsigned, negative ones signed, anything with a fraction or an exponent (or
+    // beyond 64 bits) a double, as the tree library itself reads them.
+    void Number(Scalar& s) {
         const char* start = p_;
         const bool negative = *p_ == '-';
         if (negative) ++p_;
@@ -389,11 +481,13 @@ class Parser {
         }
         if (!isFloat && !overflow) {
             if (!negative) {
-                out = value;
+                s.type = JsonValue::value_t::number_unsigned;
+                s.unsignedInteger = value;
                 return;
             }
             if (value <= (std::uint64_t{1} << 63)) {
-                out = static_cast<std::int64_t>(0 - value);
+                s.type = JsonValue::value_t::number_integer;
+                s.integer = static_cast<std::int64_t>(0 - value);
                 return;
             }
         }
@@ -401,29 +495,114 @@ class Parser {
         const auto res = std::from_chars(start, p_, d);
         if (res.ec == std::errc::result_out_of_range) {
             // Too small for a double reads as zero; too large is refused.
-            double check = 0;
-            if (!TryParseDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), check))
+            if (!TryParseDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), d))
                 Fail("number out of range");
-            d = check;
         } else if (res.ec != std::errc() || res.ptr != p_) {
             Fail("invalid number");
         }
-        out = d;
+        s.type = JsonValue::value_t::number_float;
+        s.number = d;
     }
 
     const char* begin_;
     const char* p_;
     const char* end_;
+    std::string scratch_;
     // Member or item count of the last object or array closed at each depth, reserved by the next one opened
     // there. Each count is used by one container only (the next one to close replaces it), so what hostile
     // text can make us reserve stays proportional to what it really contains.
     std::size_t sizeHint_[Json::MaxDepth + 1] = {};
+
+  public:
+    // The text reader's state: how many containers are open, whether the one just opened has had its first
+    // member or item asked for yet, and where its keys and texts are decoded.
+    int depth = 0;
+    bool justOpened = false;
+    std::string keyBuffer;
+    std::string textBuffer;
 };
 
-// --- writer
-// --------------------------------------------------------------------------------------------------
+}  // namespace JsonDetail
 
-void WriteText(std::string& out, const std::string& text) {
+// --- text reader -----------------------------------------------------------------------------------------
+
+JsonTextReader::JsonTextReader(std::string_view text) {
+    if (text.size() > Json::MaxDocumentBytes) throw JsonError("JSON text larger than 16 MiB");
+    lexer_ = std::make_unique<JsonDetail::JsonLexer>(text);
+}
+JsonTextReader::~JsonTextReader() = default;
+
+bool JsonTextReader::TryNull() {
+    return lexer_->TryNull();
+}
+
+JsonDetail::Scalar JsonTextReader::ReadScalar() {
+    lexer_->Peek();
+    return lexer_->ReadScalar(lexer_->textBuffer);
+}
+
+bool JsonTextReader::BeginObject() {
+    if (lexer_->Peek() != '{') return false;
+    lexer_->EnterContainer(lexer_->depth);
+    lexer_->justOpened = true;
+    return true;
+}
+
+bool JsonTextReader::BeginArray() {
+    if (lexer_->Peek() != '[') return false;
+    lexer_->EnterContainer(lexer_->depth);
+    lexer_->justOpened = true;
+    return true;
+}
+
+bool JsonTextReader::NextMember(std::string_view& key) {
+    JsonDetail::JsonLexer& l = *lexer_;
+    bool more = true;
+    if (l.justOpened) {
+        l.justOpened = false;
+        if (l.Peek() == '}') more = l.NextAfterValue('}', "expected ',' or '}' in an object");
+    } else {
+        more = l.NextAfterValue('}', "expected ',' or '}' in an object");
+    }
+    if (!more) {
+        --l.depth;
+        return false;
+    }
+    key = l.Key(l.keyBuffer);
+    return true;
+}
+
+bool JsonTextReader::NextItem() {
+    JsonDetail::JsonLexer& l = *lexer_;
+    bool more = true;
+    if (l.justOpened) {
+        l.justOpened = false;
+        if (l.Peek() == ']') more = l.NextAfterValue(']', "expected ',' or ']' in an array");
+    } else {
+        more = l.NextAfterValue(']', "expected ',' or ']' in an array");
+    }
+    if (!more) --l.depth;
+    return more;
+}
+
+void JsonTextReader::SkipValue() {
+    lexer_->SkipValue(lexer_->depth);
+}
+
+void JsonTextReader::ReadTree(JsonValue& out) {
+    lexer_->Peek();
+    lexer_->ParseValue(out, lexer_->depth);
+}
+
+void JsonTextReader::Finish() {
+    lexer_->ExpectEnd();
+}
+
+// --- writer ----------------------------------------------------------------------------------------------
+
+namespace {
+
+void WriteText(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -561,8 +740,11 @@ void WriteValue(std::string& out, const JsonValue& v, bool indented, int level) 
     }
 }
 
-// --- conversions
-// ---------------------------------------------------------------------------------------------
+// --- conversions -----------------------------------------------------------------------------------------
+
+using JsonDetail::Describe;
+using JsonDetail::Fail;
+using JsonDetail::Scalar;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -586,8 +768,8 @@ bool EqualsNoCase(std::string_view a, std::string_view lower) {
     return true;
 }
 
-std::string OutOfRange(const JsonValue& v) {
-    return JsonDetail::Describe(v) + " is out of the field's range";
+std::string OutOfRange(const Scalar& v) {
+    return Describe(v) + " is out of the field's range";
 }
 
 // The value as a whole number: integers as they are; doubles and numeric texts when whole. `isUnsigned`
@@ -598,53 +780,52 @@ struct Whole {
     std::int64_t i = 0;
 };
 
-Whole WholeOfDouble(const JsonValue& v, double d) {
-    if (!std::isfinite(d)) JsonDetail::Fail(JsonDetail::Describe(v) + " is not a finite number");
-    if (d != std::trunc(d)) JsonDetail::Fail(JsonDetail::Describe(v) + " has a fraction");
+Whole WholeOfDouble(const Scalar& v, double d) {
+    if (!std::isfinite(d)) Fail(Describe(v) + " is not a finite number");
+    if (d != std::trunc(d)) Fail(Describe(v) + " has a fraction");
     Whole w;
     if (d >= 0) {
-        if (d >= 18446744073709551616.0) JsonDetail::Fail(OutOfRange(v));
+        if (d >= 18446744073709551616.0) Fail(OutOfRange(v));
         w.isUnsigned = true;
         w.u = static_cast<std::uint64_t>(d);
     } else {
-        if (d < -9223372036854775808.0) JsonDetail::Fail(OutOfRange(v));
+        if (d < -9223372036854775808.0) Fail(OutOfRange(v));
         w.i = static_cast<std::int64_t>(d);
     }
     return w;
 }
 
-Whole ReadWhole(const JsonValue& v) {
+Whole ReadWhole(const Scalar& v) {
     Whole w;
-    switch (v.type()) {
+    switch (v.type) {
         case JsonValue::value_t::number_unsigned:
             w.isUnsigned = true;
-            w.u = v.get<std::uint64_t>();
+            w.u = v.unsignedInteger;
             return w;
         case JsonValue::value_t::number_integer:
-            w.i = v.get<std::int64_t>();
+            w.i = v.integer;
             return w;
         case JsonValue::value_t::number_float:
-            return WholeOfDouble(v, v.get<double>());
+            return WholeOfDouble(v, v.number);
         case JsonValue::value_t::string: {
-            const std::string_view text = Trim(v.get_ref<const std::string&>());
+            const std::string_view text = Trim(v.text);
             if (TryParseInt64(text, w.i)) return w;
             // Beyond int64: a plain unsigned number.
             const std::string_view digits = !text.empty() && text[0] == '+' ? text.substr(1) : text;
             const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), w.u);
-            if (!digits.empty() && digits[0] != '-' && res.ec == std::errc() &&
-                res.ptr == digits.data() + digits.size()) {
+            const bool whole =
+                !digits.empty() && digits[0] != '-' && res.ptr == digits.data() + digits.size();
+            if (whole && res.ec == std::errc()) {
                 w.isUnsigned = true;
                 return w;
             }
-            if (res.ec == std::errc::result_out_of_range && res.ptr == digits.data() + digits.size())
-                JsonDetail::Fail(OutOfRange(v));
+            if (whole && res.ec == std::errc::result_out_of_range) Fail(OutOfRange(v));
             double d = 0;
-            if (!TryParseDouble(text, d) || !std::isfinite(d))
-                JsonDetail::Fail(JsonDetail::Describe(v) + " is not a number");
+            if (!TryParseDouble(text, d) || !std::isfinite(d)) Fail(Describe(v) + " is not a number");
             return WholeOfDouble(v, d);
         }
         default:
-            JsonDetail::Fail("expected a whole number, got " + JsonDetail::Describe(v));
+            Fail("expected a whole number, got " + Describe(v));
     }
 }
 
@@ -654,8 +835,11 @@ namespace Json {
 
 JsonValue Parse(std::string_view text) {
     if (text.size() > MaxDocumentBytes) throw JsonError("JSON text larger than 16 MiB");
+    JsonDetail::JsonLexer lexer(text);
     JsonValue root;
-    Parser(text).ParseDocument(root);
+    lexer.Peek();
+    lexer.ParseValue(root, 0);
+    lexer.ExpectEnd();
     return root;
 }
 
@@ -669,37 +853,68 @@ std::string Dump(const JsonValue& value, bool indented) {
 
 namespace JsonDetail {
 
+Scalar ScalarOf(const JsonValue& v) {
+    Scalar s;
+    s.type = v.type();
+    switch (s.type) {
+        case JsonValue::value_t::boolean:
+            s.boolean = v.get<bool>();
+            break;
+        case JsonValue::value_t::number_integer:
+            s.integer = v.get<std::int64_t>();
+            break;
+        case JsonValue::value_t::number_unsigned:
+            s.unsignedInteger = v.get<std::uint64_t>();
+            break;
+        case JsonValue::value_t::number_float:
+            s.number = v.get<double>();
+            break;
+        case JsonValue::value_t::string:
+            s.text = v.get_ref<const std::string&>();
+            break;
+        default:
+            break;
+    }
+    return s;
+}
+
 void Fail(std::string problem) {
     throw JsonError(std::move(problem));
 }
 
-std::string Describe(const JsonValue& v) {
-    switch (v.type()) {
+std::string Describe(const Scalar& v) {
+    switch (v.type) {
         case JsonValue::value_t::null:
             return "null";
         case JsonValue::value_t::boolean:
-            return v.get<bool>() ? "true" : "false";
+            return v.boolean ? "true" : "false";
         case JsonValue::value_t::object:
             return "an object";
         case JsonValue::value_t::array:
             return "an array";
         case JsonValue::value_t::string: {
             constexpr std::size_t kMax = 40;
-            const auto& s = v.get_ref<const std::string&>();
             std::string shown;
-            WriteText(shown, s.size() > kMax ? s.substr(0, kMax) + "..." : s);
+            if (v.text.size() > kMax)
+                WriteText(shown, std::string(v.text.substr(0, kMax)) + "...");
+            else
+                WriteText(shown, v.text);
             return "the text " + shown;
         }
         case JsonValue::value_t::number_float:
         case JsonValue::value_t::number_integer:
         case JsonValue::value_t::number_unsigned:
-            return "the number " + Json::Dump(v);
+            return "the number " + Json::Dump(ToValue(v));
         default:
             return "a binary value";
     }
 }
 
-std::int64_t ReadSigned(const JsonValue& v, std::int64_t min, std::int64_t max) {
+std::string Describe(const JsonValue& v) {
+    return Describe(ScalarOf(v));
+}
+
+std::int64_t ReadSigned(const Scalar& v, std::int64_t min, std::int64_t max) {
     const Whole w = ReadWhole(v);
     if (w.isUnsigned) {
         if (w.u > static_cast<std::uint64_t>(max)) Fail(OutOfRange(v));
@@ -709,7 +924,7 @@ std::int64_t ReadSigned(const JsonValue& v, std::int64_t min, std::int64_t max) 
     return w.i;
 }
 
-std::uint64_t ReadUnsigned(const JsonValue& v, std::uint64_t max) {
+std::uint64_t ReadUnsigned(const Scalar& v, std::uint64_t max) {
     const Whole w = ReadWhole(v);
     if (w.isUnsigned) {
         if (w.u > max) Fail(OutOfRange(v));
@@ -719,18 +934,18 @@ std::uint64_t ReadUnsigned(const JsonValue& v, std::uint64_t max) {
     return static_cast<std::uint64_t>(w.i);
 }
 
-double ReadDouble(const JsonValue& v) {
+double ReadDouble(const Scalar& v) {
     double d = 0;
-    switch (v.type()) {
+    switch (v.type) {
         case JsonValue::value_t::number_unsigned:
-            return static_cast<double>(v.get<std::uint64_t>());
+            return static_cast<double>(v.unsignedInteger);
         case JsonValue::value_t::number_integer:
-            return static_cast<double>(v.get<std::int64_t>());
+            return static_cast<double>(v.integer);
         case JsonValue::value_t::number_float:
-            d = v.get<double>();
+            d = v.number;
             break;
         case JsonValue::value_t::string:
-            if (!TryParseDouble(v.get_ref<const std::string&>(), d)) Fail(Describe(v) + " is not a number");
+            if (!TryParseDouble(v.text, d)) Fail(Describe(v) + " is not a number");
             break;
         default:
             Fail("expected a number, got " + Describe(v));
@@ -739,15 +954,15 @@ double ReadDouble(const JsonValue& v) {
     return d;
 }
 
-float ReadFloat(const JsonValue& v) {
+float ReadFloat(const Scalar& v) {
     float f = 0;
-    switch (v.type()) {
+    switch (v.type) {
         case JsonValue::value_t::number_unsigned:
-            return static_cast<float>(v.get<std::uint64_t>());
+            return static_cast<float>(v.unsignedInteger);
         case JsonValue::value_t::number_integer:
-            return static_cast<float>(v.get<std::int64_t>());
+            return static_cast<float>(v.integer);
         case JsonValue::value_t::number_float: {
-            const double d = v.get<double>();
+            const double d = v.number;
             if (!std::isfinite(d)) Fail(Describe(v) + " is not a finite number");
             // Halfway between the largest float and 2^128 and beyond, the value rounds to infinity.
             constexpr double kFloatLimit = 0x1.fffffep127 + 0x1p103;
@@ -760,11 +975,10 @@ float ReadFloat(const JsonValue& v) {
                 if ((static_cast<double>(f) + static_cast<double>(other)) / 2 == d)
                     TryParseFloat(ToString(d), f);
             }
-            if (!std::isfinite(f)) Fail(OutOfRange(v));
             return f;
         }
         case JsonValue::value_t::string:
-            if (!TryParseFloat(v.get_ref<const std::string&>(), f)) Fail(Describe(v) + " is not a number");
+            if (!TryParseFloat(v.text, f)) Fail(Describe(v) + " is not a number");
             if (!std::isfinite(f)) Fail(Describe(v) + " is not a finite number");
             return f;
         default:
@@ -772,10 +986,10 @@ float ReadFloat(const JsonValue& v) {
     }
 }
 
-bool ReadBool(const JsonValue& v) {
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_string()) {
-        const std::string_view t = Trim(v.get_ref<const std::string&>());
+bool ReadBool(const Scalar& v) {
+    if (v.type == JsonValue::value_t::boolean) return v.boolean;
+    if (v.type == JsonValue::value_t::string) {
+        const std::string_view t = Trim(v.text);
         if (EqualsNoCase(t, "true")) return true;
         if (EqualsNoCase(t, "false")) return false;
         Fail(Describe(v) + " is not true or false");
@@ -783,29 +997,39 @@ bool ReadBool(const JsonValue& v) {
     Fail("expected true or false, got " + Describe(v));
 }
 
-void ReadString(const JsonValue& v, std::string& out) {
-    switch (v.type()) {
+void ReadString(const Scalar& v, std::string& out) {
+    switch (v.type) {
         case JsonValue::value_t::string:
-            out = v.get_ref<const std::string&>();
+            out.assign(v.text);
             return;
         case JsonValue::value_t::null:
             out.clear();
             return;
         case JsonValue::value_t::boolean:
-            out = v.get<bool>() ? "true" : "false";
+            out = v.boolean ? "true" : "false";
             return;
         case JsonValue::value_t::number_unsigned:
-            out = std::to_string(v.get<std::uint64_t>());
+            out = std::to_string(v.unsignedInteger);
             return;
         case JsonValue::value_t::number_integer:
-            out = std::to_string(v.get<std::int64_t>());
+            out = std::to_string(v.integer);
             return;
         case JsonValue::value_t::number_float:
-            out = ToString(v.get<double>());
+            out = ToString(v.number);
             return;
         default:
             Fail("expected a text, got " + Describe(v));
     }
+}
+
+void ReadGuid(const Scalar& v, Guid& out) {
+    if (v.type != JsonValue::value_t::string) Fail("expected a GUID text, got " + Describe(v));
+    if (!Guid::TryParse(v.text, out)) Fail(Describe(v) + " is not a GUID");
+}
+
+void ReadDateTime(const Scalar& v, DateTime& out) {
+    if (v.type != JsonValue::value_t::string) Fail("expected an ISO 8601 date text, got " + Describe(v));
+    if (!DateTime::TryParseIso8601(v.text, out)) Fail(Describe(v) + " is not an ISO 8601 date");
 }
 
 JsonValue WriteDouble(double value) {
@@ -820,17 +1044,6 @@ JsonValue WriteFloat(float value) {
     double d = 0;
     TryParseDouble(ToString(value), d);
     return JsonValue(d);
-}
-
-void ReadGuid(const JsonValue& v, Guid& out) {
-    if (!v.is_string()) Fail("expected a GUID text, got " + Describe(v));
-    if (!Guid::TryParse(v.get_ref<const std::string&>(), out)) Fail(Describe(v) + " is not a GUID");
-}
-
-void ReadDateTime(const JsonValue& v, DateTime& out) {
-    if (!v.is_string()) Fail("expected an ISO 8601 date text, got " + Describe(v));
-    if (!DateTime::TryParseIso8601(v.get_ref<const std::string&>(), out))
-        Fail(Describe(v) + " is not an ISO 8601 date");
 }
 
 void ExpectObject(const JsonValue& v) {

@@ -21,7 +21,8 @@
 
 // JSON: one tree type (nlohmann::ordered_json, object keys in insertion order) and one record mapper.
 //
-// A record type declares its fields once, in output order:
+// A record type declares its fields once, in output order (a record with private fields befriends
+// Engine::JsonFields<T>; a record needs a default constructor):
 //
 //     template <>
 //     struct Engine::JsonFields<Race> {
@@ -33,29 +34,30 @@
 //
 //     template <>
 //     struct Engine::JsonEnum<Step> {
-//         static constexpr std::array<Engine::JsonEnumEntry<Step>, 2> entries{{{Step::A, "A"}, {Step::B,
-//         "B"}}}; static constexpr bool asText = false;  // optional; true writes the names
+//         static constexpr std::array<Engine::JsonEnumEntry<Step>, 2> entries{
+//             {{Step::A, "A"}, {Step::B, "B"}}};
+//         static constexpr bool asText = false;  // optional; true writes the names
 //     };
 //
-// Field types: bool, every integer type, float, double, std::string, enums with a JsonEnum table, Guid (its
-// text), DateTime (ISO 8601 text), std::vector<T>, ordered maps with text or integer keys
-// (Engine::OrderedMap, or any map with Set, clear and iteration over key/value pairs), std::optional<T> (null
-// when empty) and other records. JsonCodec<T> can be specialised for further types (static Write(const T&) ->
-// JsonValue and static Read(const JsonValue&, T&)).
+// Field types: bool, every integer type, float, double, std::string, enums with a JsonEnum table, Guid
+// (its text), DateTime (ISO 8601 text), std::vector<T>, ordered maps with text or integer keys
+// (Engine::OrderedMap, or any map with Set, clear and iteration over key/value pairs), std::optional<T>
+// (null when empty), JsonValue (the subtree as it is) and other records. JsonCodec<T> can be specialised
+// for further types: static Write(const T&) -> JsonValue and static Read(const JsonValue&, T&), optionally
+// ReadText(JsonTextReader&, T&).
 //
 // Reading rules:
 // - Keys match field names exactly (case-sensitive); unknown keys are ignored; missing keys keep the value
-// the
-//   field already has (its default); duplicate keys in a text: the last one wins (parser, below).
-// - Structure is strict: an object or array where a scalar is expected, a scalar where an object or array is
-//   expected, null into a number, bool, enum, GUID or date, a number with a fraction into an integer, a value
-//   outside the integer type's range or the float type's finite range, NaN or an infinity, an enum value
-//   outside its table: each is an error.
+//   the field already has (its default); a key given twice: the last one wins (see Parse).
+// - Structure is strict: an object or array where a scalar is expected, a scalar where an object or array
+//   is expected, null into a number, bool, enum, GUID or date, a number with a fraction into an integer, a
+//   value outside the integer type's range or the float type's finite range, NaN or an infinity, an enum
+//   value outside its table: each is an error.
 // - Scalars convert leniently: an integer field takes a JSON number without a fraction (3, 3.0, 1e2) or a
-//   text holding one (white space around it allowed); a float field takes a number or a numeric text; a bool
-//   field takes true/false or the texts "true"/"false" in any case; a text field takes a number as its
-//   shortest round-trip text ("1.5"; 1.0 gives "1") and a bool as "true"/"false". An enum takes its number,
-//   a numeric text, or an entry's name (exact).
+//   text holding one (white space around it allowed); a float field takes a number or a numeric text; a
+//   bool field takes true/false or the texts "true"/"false" in any case; a text field takes a number as its
+//   shortest round-trip text ("1.5"; 1.0 gives "1") and a bool as "true"/"false". An enum takes its
+//   number, a numeric text, or an entry's name (exact).
 // - null: a text field becomes "", a list or map becomes empty, a record is reset to its default, an
 //   optional becomes empty.
 // - Lists and maps are replaced by what is read (never merged with their defaults); a record field is read
@@ -93,10 +95,10 @@ namespace Json {
 inline constexpr int MaxDepth = 64;
 inline constexpr std::size_t MaxDocumentBytes = 16u * 1024u * 1024u;
 
-// Strict JSON text (RFC 8259, UTF-8) to a tree. Errors (a JsonError naming line and column): malformed text,
-// invalid UTF-8 or lone surrogate escapes, text after the value, a number beyond the double range, nesting
-// of objects and arrays deeper than MaxDepth, or a text longer than MaxDocumentBytes. A duplicate key keeps
-// the position of its first occurrence and the value of its last.
+// Strict JSON text (RFC 8259, UTF-8, no byte-order mark, no comments) to a tree. Errors (a JsonError naming
+// line and column): malformed text, invalid UTF-8 or lone surrogate escapes, text after the value, a number
+// beyond the double range, nesting of objects and arrays deeper than MaxDepth, or a text longer than
+// MaxDocumentBytes. A duplicate key keeps the position of its first occurrence and the value of its last.
 JsonValue Parse(std::string_view text);
 
 // The tree as text: compact with no white space ({"a":1,"b":[1,2]}), or indented by two spaces with ": "
@@ -106,8 +108,7 @@ std::string Dump(const JsonValue& value, bool indented = false);
 
 }  // namespace Json
 
-// --- field and enum tables
-// -----------------------------------------------------------------------------------
+// --- field and enum tables ------------------------------------------------------------------------------
 
 template <typename C, typename M>
 struct JsonFieldDef {
@@ -151,7 +152,7 @@ concept JsonSupported = requires(const T& value, const JsonValue& json, T& out) 
     JsonCodec<T>::Read(json, out);
 };
 
-// --- conversion helpers (Json.cpp) ---------------------------------------------------------------------------
+// --- conversion helpers (Json.cpp) ---------------------------------------------------------------------
 
 namespace JsonDetail {
 
@@ -226,8 +227,8 @@ class JsonLexer;
 }  // namespace JsonDetail
 
 // A pull reader over JSON text: the mapper's way of reading records straight from text without building the
-// tree first. It checks the same grammar and nesting limit as Json::Parse. Codecs that have no text reading
-// of their own are given the value's subtree.
+// tree first. It checks the same grammar and limits as Json::Parse (the size one when constructed). Codecs
+// that have no text reading of their own are given the value's subtree.
 class JsonTextReader {
   public:
     explicit JsonTextReader(std::string_view text);
@@ -277,7 +278,7 @@ struct ScalarCodec {
 
 }  // namespace JsonDetail
 
-// --- codecs --------------------------------------------------------------------------------------------------
+// --- codecs --------------------------------------------------------------------------------------------
 
 template <>
 struct JsonCodec<bool> : JsonDetail::ScalarCodec<bool, JsonCodec<bool>> {
@@ -286,11 +287,12 @@ struct JsonCodec<bool> : JsonDetail::ScalarCodec<bool, JsonCodec<bool>> {
 };
 
 template <typename T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
-struct JsonCodec<T> : JsonDetail::ScalarCodec<T, JsonCodec<T>> {
+requires(std::integral<T> && !std::same_as<T, bool>) struct JsonCodec<T>
+    : JsonDetail::ScalarCodec<T, JsonCodec<T>> {
     static JsonValue Write(T value) {
         if constexpr (std::is_signed_v<T>) {
-            // Non-negative numbers are unsigned in parsed trees too, so written and parsed trees compare equal.
+            // Non-negative numbers are unsigned in parsed trees too, so written and parsed trees compare
+            // equal.
             if (value >= 0) return JsonValue(static_cast<std::uint64_t>(value));
             return JsonValue(static_cast<std::int64_t>(value));
         } else {
@@ -339,9 +341,10 @@ struct JsonCodec<JsonValue> {
 };
 
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct JsonCodec<E> : JsonDetail::ScalarCodec<E, JsonCodec<E>> {
-    static_assert(requires { JsonEnum<E>::entries; }, "an enum in a JSON record needs a JsonEnum<E> table");
+    static_assert(
+        requires { JsonEnum<E>::entries; }, "an enum in a JSON record needs a JsonEnum<E> table");
     using U = std::underlying_type_t<E>;
 
     static constexpr bool AsText() {
@@ -448,14 +451,15 @@ template <typename M>
 using JsonMapValue = std::remove_cvref_t<decltype(std::declval<const M&>().begin()->second)>;
 
 template <typename M>
-concept JsonMapLike = !JsonRecord<M> && requires(M& map) {
+concept JsonMapLike = !JsonRecord<M> && requires(M & map) {
     map.clear();
     map.Set(std::declval<JsonMapKey<M>>(), std::declval<JsonMapValue<M>>());
-} && (std::same_as<JsonMapKey<M>, std::string> || (std::integral<JsonMapKey<M>> &&
-                                                       !std::same_as<JsonMapKey<M>, bool>));
+}
+&&(std::same_as<JsonMapKey<M>, std::string> ||
+   (std::integral<JsonMapKey<M>> && !std::same_as<JsonMapKey<M>, bool>));
 
 template <typename M>
-    requires JsonMapLike<M>
+requires JsonMapLike<M>
 struct JsonCodec<M> {
     using K = JsonMapKey<M>;
     using V = JsonMapValue<M>;
@@ -504,10 +508,11 @@ struct JsonCodec<M> {
 };
 
 template <typename T>
-    requires JsonRecord<T>
+requires JsonRecord<T>
 struct JsonCodec<T> {
     static constexpr const auto& Fields() { return JsonFields<T>::fields; }
-    static constexpr std::size_t kCount = std::tuple_size_v<std::remove_cvref_t<decltype(JsonFields<T>::fields)>>;
+    static constexpr std::size_t kCount =
+        std::tuple_size_v<std::remove_cvref_t<decltype(JsonFields<T>::fields)>>;
     static_assert(JsonDetail::UniqueFieldNames(JsonFields<T>::fields, std::make_index_sequence<kCount>{}),
                   "two fields of a JSON record share a name");
 
@@ -533,9 +538,9 @@ struct JsonCodec<T> {
             try {
                 std::apply(
                     [&](const auto&... field) {
-                        ((key == field.name ? (JsonCodec<MemberOf<decltype(field)>>::Read(value, out.*(field.member)),
-                                               true)
-                                            : false) ||
+                        ((key == field.name
+                              ? (JsonCodec<MemberOf<decltype(field)>>::Read(value, out.*(field.member)), true)
+                              : false) ||
                          ...);
                     },
                     Fields());
@@ -546,8 +551,8 @@ struct JsonCodec<T> {
         }
     }
 
-    // A field met twice in one object fails here: the text is then read through the tree, whose rule (the last
-    // value replaces the earlier one whole) a field-by-field read could not follow for nested records.
+    // A field met twice in one object fails here: the text is then read through the tree, whose rule (the
+    // last value replaces the earlier one whole) a field-by-field read could not follow for nested records.
     static void ReadText(JsonTextReader& reader, T& out) {
         if (reader.TryNull()) {
             out = T{};
@@ -557,7 +562,8 @@ struct JsonCodec<T> {
         bool seen[kCount + 1] = {};
         std::string_view key;
         while (reader.NextMember(key)) {
-            if (!ReadMemberText(reader, key, out, seen, std::make_index_sequence<kCount>{})) reader.SkipValue();
+            if (!ReadMemberText(reader, key, out, seen, std::make_index_sequence<kCount>{}))
+                reader.SkipValue();
         }
     }
 
@@ -584,7 +590,7 @@ struct JsonCodec<T> {
     }
 };
 
-// --- entry points --------------------------------------------------------------------------------------------
+// --- entry points --------------------------------------------------------------------------------------
 
 namespace Json {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/MenuTerms.h"
 #include "content/sheets/CircuitNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -29,7 +30,7 @@ using Game::Documents::GlobalParameters;
 using Game::Documents::TournamentRace;
 using Game::Managers::DocumentManager;
 
-constexpr const char* kUpgrades[] = {"BRAKES", "ENGINE", "TURBO", "TRANSMISSION", "WHEELS", "NITRO"};
+constexpr const auto& kUpgrades = Game::Content::kUpgradeKindTerms;
 
 // Everything loaded once, from the built-in copies only (an empty data directory has no cache).
 class ContentCheck : public ::testing::Test {
@@ -119,7 +120,7 @@ TEST_F(ContentCheck, CarClassesHaveTheSixUpgradesAndStatsWithinRange) {
         EXPECT_TRUE(Engine::IsSafeName(carClass->ClassId));
         EXPECT_FALSE(carClass->DisplayName.empty());
         ASSERT_EQ(carClass->Upgrades.size(), std::size(kUpgrades));
-        for (const char* name : kUpgrades) {
+        for (std::string_view name : kUpgrades) {
             const auto* upgrade = carClass->Upgrades.Find(name);
             ASSERT_NE(upgrade, nullptr) << name;
             EXPECT_GE(upgrade->GetMaxLevel(), 1) << name << " has no level above its base part";
@@ -216,7 +217,7 @@ TEST_F(ContentCheck, TheTutorialPathCanBePlayedThrough) {
     const auto firstRace = dm().TournamentsList().front()->GetTournamentRace(0);
     ASSERT_NE(firstRace, nullptr);
     const int reward = static_cast<int>(p.RewardDifficultyEasy * static_cast<float>(firstRace->Reward));
-    for (const char* name : kUpgrades) {
+    for (std::string_view name : kUpgrades) {
         EXPECT_LE(firstCar->GetUpgradePriceAtLevel(name, 1), left + reward)
             << name << " level 1 is not affordable after the second tutorial race";
     }

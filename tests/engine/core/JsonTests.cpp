@@ -92,6 +92,52 @@ struct ConversionCase {
 
 constexpr const char* kError = nullptr;
 
+// The record read straight from the text, without the tree to fall back on; empty when that read fails.
+template <typename T>
+std::optional<T> ReadDirect(std::string_view text) {
+    try {
+        Engine::JsonTextReader reader(text);
+        T out{};
+        Engine::JsonDetail::ReadFromText(reader, out);
+        reader.Finish();
+        return out;
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
+
+std::string TextOf(const Probe& probe) {
+    return Json::Dump(Json::ToJson(probe));
+}
+
+// The tree's outcome for a text: the record's JSON text, or "error: <message>".
+std::string TreeOutcome(const std::string& text) {
+    try {
+        return TextOf(Json::FromJson<Probe>(Json::Parse(text)));
+    } catch (const JsonError& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+// Json::Deserialize must give exactly the tree's outcome, and its direct text read must agree with the tree
+// whenever the tree succeeds on a text without repeated record fields.
+void ExpectTextReadMatchesTree(const std::string& text, bool directShouldSucceed) {
+    SCOPED_TRACE(text);
+    const std::string tree = TreeOutcome(text);
+    std::string deserialized;
+    try {
+        deserialized = TextOf(Json::Deserialize<Probe>(text));
+    } catch (const JsonError& e) {
+        deserialized = std::string("error: ") + e.what();
+    }
+    EXPECT_EQ(deserialized, tree);
+    const auto direct = ReadDirect<Probe>(text);
+    EXPECT_EQ(direct.has_value(), directShouldSucceed);
+    if (direct && directShouldSucceed) {
+        EXPECT_EQ(TextOf(*direct), tree);
+    }
+}
+
 TEST(JsonMapperTest, ConversionRules) {
     const ConversionCase cases[] = {
         // Integers: whole numbers, from numbers or texts; fractions, other kinds and overflow fail.
@@ -227,6 +273,7 @@ TEST(JsonMapperTest, ConversionRules) {
         SCOPED_TRACE(std::string(c.field) + " <- " + c.input);
         const std::string text = std::string("{\"") + c.field + "\":" + c.input + "}";
         Probe probe;
+        ExpectTextReadMatchesTree(text, c.expected != kError);
         if (c.expected == kError) {
             try {
                 Json::FromJson(Json::Parse(text), probe);
@@ -259,6 +306,7 @@ TEST(JsonMapperTest, DuplicateKeysLastWins) {
     EXPECT_EQ(probe.I, 2);
     // The later object replaces the earlier one entirely: X is not taken from the first.
     EXPECT_EQ(probe.N, (Inner{1, false}));
+    EXPECT_EQ(Json::Deserialize<Probe>(R"({"N":{"X":5},"N":{"Y":false}})").N, (Inner{1, false}));
 
     // Past the size where objects index their keys.
     std::string big = "{";
@@ -270,6 +318,37 @@ TEST(JsonMapperTest, DuplicateKeysLastWins) {
     EXPECT_EQ(many.at("k3"), "last");
     EXPECT_TRUE(many.at("k39").is_null());
     EXPECT_EQ(many.begin().key(), "k0");
+}
+
+TEST(JsonMapperTest, TextReadingAgreesWithTheTree) {
+    const std::string deep63 = std::string(63, '[') + std::string(63, ']');
+    const std::string deep64 = std::string(64, '[') + std::string(64, ']');
+    const struct {
+        std::string text;
+        bool direct;
+    } cases[] = {
+        {R"({"I":"5","L":[1,2],"M":{"a":1},"N":{"X":2},"Zz":{"deep":[[[{"a":[1,"x",null,true,-0.5e3]}]]]}})",
+         true},
+        {R"( {"OS":null , "O":7 ,"S":"a\u00e9\n\"q"} )", true},
+        {R"({"M":{"k":1,"k":2,"j":3}})", true},
+        {R"({"N":null,"DT":"2019-05-01T10:20:30.5Z"})", true},
+        {"null", true},
+        {"{\"Zz\":" + deep63 + "}", true},
+        {"{\"Zz\":" + deep64 + "}", false},
+        {"{\"L\":[" + deep63 + "]}", false},
+        {R"({"I":1,"I":2})", false},
+        {R"({"N":{"X":5},"N":{"Y":false}})", false},
+        {R"({"I":5} x)", false},
+        {R"({"Unknown":[1,2,]})", false},
+        {"{\"Unknown\":\"\xff\"}", false},
+        {R"({"Unknown":tru})", false},
+        {R"({"I":1e400})", false},
+        {R"({"I":5,})", false},
+        {"[]", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        ExpectTextReadMatchesTree(c.text, c.direct);
 }
 
 TEST(JsonMapperTest, ErrorsNameTheirPlace) {
@@ -368,6 +447,7 @@ TEST(JsonMapperTest, ExactCompactTextOfARecord) {
         R"("LastRefillDate":"2019-05-01T10:20:30.1234567+02:00","Earliest":"0001-01-01T00:00:00",)"
         R"("Speed":0.1})");
     EXPECT_EQ(Json::Deserialize<Saved>(text), saved);
+    EXPECT_EQ(ReadDirect<Saved>(text), saved);
 
     saved.Name = "Ana";
     const std::string indented = Json::Serialize(saved.Settings, true);
