@@ -217,16 +217,16 @@ bool AppendNonFinite(std::string& out, const FormatArg& arg) {
 }
 
 // A standard format is one letter and at most 9 digits; precision -1 when none is given.
-bool ParseStandard(std::string_view spec, char& letter, int& precision) {
-    if (spec.empty() || spec.size() > 10) return false;
-    const char c = spec[0];
+bool ParseStandard(std::string_view formatText, char& letter, int& precision) {
+    if (formatText.empty() || formatText.size() > 10) return false;
+    const char c = formatText[0];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     precision = -1;
-    if (spec.size() > 1) {
+    if (formatText.size() > 1) {
         int p = 0;
-        for (std::size_t i = 1; i < spec.size(); ++i) {
-            if (spec[i] < '0' || spec[i] > '9') return false;
-            p = p * 10 + (spec[i] - '0');
+        for (std::size_t i = 1; i < formatText.size(); ++i) {
+            if (formatText[i] < '0' || formatText[i] > '9') return false;
+            p = p * 10 + (formatText[i] - '0');
         }
         precision = std::min(p, kMaxPrecision);
     }
@@ -320,12 +320,12 @@ void AppendStandard(std::string& out, const FormatArg& arg, char letter, int pre
 // ----------------------------------------------------------------------------------
 
 // Splits a custom format into its (up to three) ";" sections, honouring quotes and escapes.
-int SplitSections(std::string_view spec, std::string_view (&sections)[3]) {
+int SplitSections(std::string_view formatText, std::string_view (&sections)[3]) {
     int n = 0;
     std::size_t start = 0;
     char quote = 0;
-    for (std::size_t i = 0; i < spec.size(); ++i) {
-        const char c = spec[i];
+    for (std::size_t i = 0; i < formatText.size(); ++i) {
+        const char c = formatText[i];
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '\'' || c == '"') {
@@ -334,15 +334,15 @@ int SplitSections(std::string_view spec, std::string_view (&sections)[3]) {
             ++i;
         } else if (c == ';') {
             if (n < 2) {
-                sections[n++] = spec.substr(start, i - start);
+                sections[n++] = formatText.substr(start, i - start);
                 start = i + 1;
             } else {
-                sections[n++] = spec.substr(start, i - start);
+                sections[n++] = formatText.substr(start, i - start);
                 return n;
             }
         }
     }
-    sections[n++] = spec.substr(start);
+    sections[n++] = formatText.substr(start);
     return n;
 }
 
@@ -415,10 +415,10 @@ SectionLayout ScanSection(std::string_view s) {
     return l;
 }
 
-void AppendCustom(std::string& out, const FormatArg& arg, std::string_view spec) {
+void AppendCustom(std::string& out, const FormatArg& arg, std::string_view formatText) {
     Decimal d = ToDecimal(arg);
     std::string_view sections[3];
-    const int n = SplitSections(spec, sections);
+    const int n = SplitSections(formatText, sections);
     int chosen = 0;
     if (d.negative && !d.IsZero() && n >= 2 && !sections[1].empty())
         chosen = 1;
@@ -509,7 +509,7 @@ void AppendCustom(std::string& out, const FormatArg& arg, std::string_view spec)
     }
 }
 
-void AppendValue(std::string& out, const FormatArg& arg, std::string_view spec) {
+void AppendValue(std::string& out, const FormatArg& arg, std::string_view formatText) {
     switch (arg.kind()) {
         case FormatArg::Kind::Text:
         case FormatArg::Kind::Char:
@@ -522,17 +522,17 @@ void AppendValue(std::string& out, const FormatArg& arg, std::string_view spec) 
             break;
     }
     if (AppendNonFinite(out, arg)) return;
-    if (spec.empty()) {
+    if (formatText.empty()) {
         AppendShortest(out, arg);
         return;
     }
     char letter = 0;
     int precision = -1;
-    if (ParseStandard(spec, letter, precision)) {
+    if (ParseStandard(formatText, letter, precision)) {
         AppendStandard(out, arg, letter, precision);
         return;
     }
-    AppendCustom(out, arg, spec);
+    AppendCustom(out, arg, formatText);
 }
 
 std::size_t CodePoints(std::string_view text, std::size_t from) {
@@ -718,12 +718,12 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
                 SkipSpaces(f, j);
             }
         }
-        std::string_view spec;
+        std::string_view formatText;
         if (ok && j < f.size() && f[j] == ':') {
-            const std::size_t specStart = ++j;
+            const std::size_t formatStart = ++j;
             while (j < f.size() && f[j] != '}' && f[j] != '{')
                 ++j;
-            spec = f.substr(specStart, j - specStart);
+            formatText = f.substr(formatStart, j - formatStart);
         }
         if (!ok || j >= f.size() || f[j] != '}') {
             out += '{';
@@ -736,7 +736,7 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
             continue;
         }
         const std::size_t before = out.size();
-        AppendValue(out, args[index], spec);
+        AppendValue(out, args[index], formatText);
         const std::size_t len = CodePoints(out, before);
         if (len < width) {
             const std::size_t pad = width - len;
