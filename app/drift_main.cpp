@@ -1,4 +1,4 @@
-// The game's executable. Without a display (or with --headless) it runs the engine headless.
+// The game's executable. It runs the engine headless: the boot scene loads, frames run, and it reports what ran.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +20,7 @@ constexpr const char* kUsage =
     "  --help            show this help\n"
     "  --data-dir DIR    keep saves, settings and the download cache in DIR\n"
     "                    (default: $DRIFT_DATA_DIR, else the XDG data and cache directories)\n"
-    "  --headless        run without a window (the default where there is no display)\n"
+    "  --headless        run without a window (the only mode until the window backend exists)\n"
     "  --frames N        run N frames and exit (headless default: 120)\n";
 
 }  // namespace
