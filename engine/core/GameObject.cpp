@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -55,11 +57,13 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
     replacement->gameObject_ = this;
     replacement->creationIndex_ = old->creationIndex_;
     replacement->awoken_ = true;
+    std::erase(world_->batchQueue_, old);  // an open creation batch must not keep the freed transform
     transform_ = replacement.get();
     components_.front() = std::move(replacement);  // frees the old transform, whose handles now read as gone
 }
 
 void GameObject::SendMessage(std::string_view message) const {
+    World::DispatchScope scope(*world_);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->destroyed_) c->OnMessage(message);

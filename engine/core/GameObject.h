@@ -83,6 +83,7 @@ class GameObject : public Object {
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool destroying_ = false;
+    bool hasDeadComponents_ = false;  // destroyed components still in components_, removed by the world
     SceneHandle scene_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -105,8 +106,10 @@ T* GameObject::AddComponent(CtorArgs&&... args) {
     static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one transform");
     auto owned = std::make_unique<T>(std::forward<CtorArgs>(args)...);
     T* raw = owned.get();
+    const std::shared_ptr<LifeToken> life = raw->lifeToken();
     AttachComponent(std::move(owned));
-    return raw;
+    // A creation step may have destroyed the component (or its object) already.
+    return life->alive ? raw : nullptr;
 }
 
 template <typename T>

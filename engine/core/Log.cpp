@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 
@@ -11,10 +12,12 @@ namespace {
 struct ListenerEntry {
     Log::ListenerId id;
     std::shared_ptr<Log::Listener> fn;
+    std::shared_ptr<int> inFlight;  // deliveries under way on any thread, guarded by the log's mutex
 };
 
 struct LogState {
     std::mutex mutex;
+    std::condition_variable delivered;
     std::vector<ListenerEntry> listeners;
     Log::ListenerId nextId = 0;
     std::atomic<bool> echo{true};
@@ -26,6 +29,11 @@ LogState& State() {
 }
 
 thread_local int t_deliveryDepth = 0;
+
+struct DeliveryDepth {
+    DeliveryDepth() { ++t_deliveryDepth; }
+    ~DeliveryDepth() { --t_deliveryDepth; }
+};
 
 const char* Prefix(LogType type) {
     switch (type) {
@@ -58,36 +66,52 @@ void Log::Info(std::string_view text) {
 void Log::Write(LogType type, std::string_view text) {
     LogState& s = State();
     LogMessage message{type, std::string(text), std::string()};
-    std::vector<std::shared_ptr<Listener>> snapshot;
+    std::vector<ListenerEntry> snapshot;
     {
         std::lock_guard lock(s.mutex);
         if (s.echo.load(std::memory_order_relaxed)) {
             std::fprintf(stderr, "%s%.*s\n", Prefix(type), static_cast<int>(text.size()), text.data());
         }
         if (t_deliveryDepth > 0) return;
-        snapshot.reserve(s.listeners.size());
-        for (const auto& e : s.listeners)
-            snapshot.push_back(e.fn);
+        snapshot = s.listeners;
+        for (const auto& e : snapshot)
+            ++*e.inFlight;
     }
-    // Listeners run outside the lock so they may log, add or remove listeners themselves.
-    ++t_deliveryDepth;
-    for (const auto& fn : snapshot)
-        (*fn)(message);
-    --t_deliveryDepth;
+    // Listeners run outside the lock so they may log, add or remove listeners themselves. RemoveListener
+    // waits for deliveries under way, so a removed listener is never called once it has returned.
+    DeliveryDepth depth;
+    for (const auto& e : snapshot) {
+        try {
+            (*e.fn)(message);
+        } catch (...) {
+            // A failing listener must not keep the message from the others or break logging on this thread.
+            std::fputs("error: a log listener failed\n", stderr);
+        }
+        std::lock_guard lock(s.mutex);
+        --*e.inFlight;
+        s.delivered.notify_all();
+    }
 }
 
 Log::ListenerId Log::AddListener(Listener listener) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     ListenerId id = ++s.nextId;
-    s.listeners.push_back({id, std::make_shared<Listener>(std::move(listener))});
+    s.listeners.push_back({id, std::make_shared<Listener>(std::move(listener)), std::make_shared<int>(0)});
     return id;
 }
 
 void Log::RemoveListener(ListenerId id) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    std::erase_if(s.listeners, [id](const ListenerEntry& e) { return e.id == id; });
+    std::unique_lock lock(s.mutex);
+    auto it = std::find_if(s.listeners.begin(), s.listeners.end(),
+                           [id](const ListenerEntry& e) { return e.id == id; });
+    if (it == s.listeners.end()) return;
+    const std::shared_ptr<int> inFlight = it->inFlight;
+    s.listeners.erase(it);
+    // From inside a listener this thread may itself be delivering to it (or another thread may be waiting on
+    // this one): only a caller outside every delivery waits.
+    if (t_deliveryDepth == 0) s.delivered.wait(lock, [&] { return *inFlight == 0; });
 }
 
 void Log::SetEcho(bool echoToStderr) {

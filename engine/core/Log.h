@@ -31,6 +31,8 @@ class Log {
     static void Write(LogType type, std::string_view text);
 
     static ListenerId AddListener(Listener listener);
+    // Once this returns (outside a listener), the listener is never called again, on any thread: deliveries
+    // already under way are waited for. A listener that throws is reported on stderr; the others still run.
     static void RemoveListener(ListenerId id);
 
     // Where lines go besides the listeners: stderr by default; tests may silence it.

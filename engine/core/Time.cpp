@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/World.h"
 
@@ -43,20 +44,28 @@ std::uint64_t Time::frameCount() {
 float Time::timeScale() {
     return T().timeScale;
 }
+// Negative, NaN and infinite values read as 0: they would otherwise poison every clock for the rest of the
+// run.
+namespace {
+float NonNegative(float value) {
+    return std::isfinite(value) && value > 0 ? value : 0.0f;
+}
+}  // namespace
+
 void Time::SetTimeScale(float scale) {
-    T().timeScale = scale < 0 ? 0 : scale;
+    T().timeScale = NonNegative(scale);
 }
 float Time::fixedDeltaTime() {
     return T().fixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float step) {
-    T().fixedDeltaTime = step < 0 ? 0 : step;
+    T().fixedDeltaTime = NonNegative(step);
 }
 float Time::maximumDeltaTime() {
     return T().maximumDeltaTime;
 }
 void Time::SetMaximumDeltaTime(float value) {
-    T().maximumDeltaTime = value;
+    T().maximumDeltaTime = NonNegative(value);
 }
 bool Time::inFixedTimeStep() {
     return T().inFixedStep;

@@ -15,11 +15,21 @@ std::string FullTypeName(const std::type_info& type) {
 }
 
 std::string ShortTypeName(const std::type_info& type) {
-    std::string full = FullTypeName(type);
-    // Cut template arguments, then keep what follows the last scope separator.
-    std::size_t angle = full.find('<');
-    std::string outer = angle == std::string::npos ? full : full.substr(0, angle);
-    std::size_t scope = outer.rfind("::");
+    const std::string full = FullTypeName(type);
+    // Drop every template argument list (a class nested in a template keeps its own name), then keep what
+    // follows the last scope separator.
+    std::string outer;
+    int depth = 0;
+    for (char ch : full) {
+        if (ch == '<') {
+            ++depth;
+        } else if (ch == '>') {
+            if (depth > 0) --depth;
+        } else if (depth == 0) {
+            outer += ch;
+        }
+    }
+    const std::size_t scope = outer.rfind("::");
     return scope == std::string::npos ? outer : outer.substr(scope + 2);
 }
 

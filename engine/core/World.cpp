@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "engine/core/Log.h"
 
@@ -69,9 +70,11 @@ void World::RemoveSystem(IWorldSystem* system) {
 // Frame
 
 void World::Tick(float unscaledDt) {
-    // 1. Clocks.
+    DispatchScope scope(*this);
+    // 1. Clocks. A negative or NaN frame time counts as 0, so it can never poison the clocks.
+    if (!(unscaledDt > 0.0f)) unscaledDt = 0.0f;
     clock_->OnTick(unscaledDt);
-    float unscaled = std::clamp(unscaledDt, 0.0f, time_.maximumDeltaTime);
+    const float unscaled = std::min(unscaledDt, std::max(time_.maximumDeltaTime, 0.0f));
     time_.unscaledDeltaTime = unscaled;
     time_.deltaTime = unscaled * time_.timeScale;
     time_.time += time_.deltaTime;
@@ -138,7 +141,8 @@ void World::RunFixedSteps() {
         // Read every pass: a change made inside a step applies from the next step on.
         const float step = time_.fixedDeltaTime;
         if (time_.timeScale <= 0 || step <= 0) break;
-        const int maxSteps = std::max(1, static_cast<int>(time_.maximumDeltaTime / step));
+        const double ratio = static_cast<double>(time_.maximumDeltaTime) / step;
+        const int maxSteps = ratio >= 1e9 ? 1000000000 : std::max(1, static_cast<int>(ratio));
         if (steps >= maxSteps) {
             // Too far behind: drop whole steps rather than spiral.
             time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, static_cast<double>(step));
@@ -170,6 +174,7 @@ GameObject* World::NewObject(std::string name) {
 }
 
 void World::RegisterComponent(Component* component) {
+    DispatchScope scope(*this);
     component->creationIndex_ = ++nextCreationIndex_;
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
         behaviours_.push_back({component->creationIndex_, b});
@@ -198,18 +203,29 @@ void World::BeginCreationBatch() {
 void World::EndCreationBatch() {
     assert(batchDepth_ > 0);
     if (--batchDepth_ > 0) return;
+    DispatchScope scope(*this);
     // Components added by these creation steps run theirs at once (the batch is closed).
     std::vector<Component*> queue;
     queue.swap(batchQueue_);
+    // A failing creation step does not leave the rest of the batch unborn: they all run, then the first
+    // failure goes on to the caller.
+    std::exception_ptr failure;
     for (Component* c : queue) {
-        if (IsAlive(c)) RunCreation(c);
+        if (!IsAlive(c)) continue;
+        try {
+            RunCreation(c);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void World::RefreshRunnable(Behaviour* b) {
     const bool should = b->awoken_ && !b->destroyed_ && b->enabled_ && b->gameObject_->activeInHierarchy_ &&
                         !b->gameObject_->destroying_;
     if (should == b->runnable_) return;
+    DispatchScope scope(*this);
     b->runnable_ = should;
     if (should) {
         b->OnEnable();
@@ -225,6 +241,7 @@ void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const 
 }
 
 void World::ApplyActiveState(GameObject* root) {
+    DispatchScope scope(*this);
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     // Flags first, so callbacks see a consistent hierarchy; then the callbacks in hierarchy order.
@@ -275,6 +292,7 @@ void World::Destroy(Object* object, float delaySeconds) {
 
 void World::DestroyImmediate(Object* object) {
     if (!IsAlive(object)) return;
+    DispatchScope scope(*this);
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyObjectNow(go);
     } else if (dynamic_cast<Transform*>(object)) {
@@ -316,12 +334,14 @@ void World::ProcessDestroys() {
 
 void World::DestroyObjectNow(GameObject* go) {
     if (go->destroying_) return;
+    DispatchScope scope(*this);
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
     for (GameObject* o : subtree)
         o->destroying_ = true;
     // Disable steps, then destruction steps, for the whole subtree, while every object still exists.
     for (GameObject* o : subtree) {
+        if (!o->IsAlive()) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
                 RefreshRunnable(b);
@@ -331,6 +351,7 @@ void World::DestroyObjectNow(GameObject* go) {
         }
     }
     for (GameObject* o : subtree) {
+        if (!o->IsAlive()) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
@@ -338,14 +359,18 @@ void World::DestroyObjectNow(GameObject* go) {
             if (c->awoken_) c->OnDestroy();
         }
     }
-    // Detach and forget, then free.
-    Transform* t = go->transform_;
-    if (t->parent_) {
-        std::erase(t->parent_->children_, t);
-        t->parent_ = nullptr;
-    } else {
-        RemoveRoot(go);
+    // Objects that a step put under the subtree go with it.
+    std::vector<Transform*> children;
+    for (GameObject* o : subtree) {
+        if (!o->IsAlive()) continue;
+        children = o->transform_->children_;
+        for (Transform* child : children) {
+            if (IsAlive(child) && !child->gameObject_->destroying_) DestroyObjectNow(child->gameObject_);
+        }
     }
+    // Forget every link between the freed objects and the rest. A step may have destroyed an ancestor, which
+    // then freed part of this subtree already; what is dead here is done.
+    std::erase_if(subtree, [](GameObject* o) { return !o->IsAlive(); });
     for (GameObject* o : subtree) {
         for (const auto& c : o->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -357,21 +382,34 @@ void World::DestroyObjectNow(GameObject* go) {
         }
         o->MarkDead();
     }
+    for (GameObject* o : subtree) {
+        Transform* t = o->transform_;
+        if (t->parent_ == nullptr) {
+            RemoveRoot(o);
+        } else if (t->parent_->IsAlive()) {  // moved out of the subtree by a step
+            std::erase(t->parent_->children_, t);
+            t->parent_ = nullptr;
+        }
+        // Children still alive belong to another destruction that is under way; they no longer have a parent.
+        for (Transform* child : t->children_) {
+            if (child->IsAlive()) child->parent_ = nullptr;
+        }
+    }
     std::erase_if(batchQueue_, [](Component* c) { return !c->IsAlive(); });
     for (GameObject* o : subtree) {
-        std::size_t index = o->worldIndex_;
+        const std::size_t index = o->worldIndex_;
         if (index != objects_.size() - 1) {
             std::swap(objects_[index], objects_.back());
             objects_[index]->worldIndex_ = index;
         }
-        std::unique_ptr<GameObject> owned = std::move(objects_.back());
+        deadObjects_.push_back(std::move(objects_.back()));
         objects_.pop_back();
-        owned.reset();
     }
 }
 
 void World::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    DispatchScope scope(*this);
     GameObject* go = c->gameObject_;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         const bool wasRunnable = b->runnable_;
@@ -387,12 +425,32 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->MarkDead();
     std::erase(batchQueue_, c);
-    auto it = std::find_if(go->components_.begin(), go->components_.end(),
-                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it != go->components_.end()) go->components_.erase(it);
+    // Left in place (loops over the object's components may be running); removed when the scope ends.
+    if (!go->hasDeadComponents_) {
+        go->hasDeadComponents_ = true;
+        deadHosts_.push_back(go);
+    }
+}
+
+void World::ReleaseDead() {
+    DispatchScope scope(*this);  // destructors of components may call back into the engine
+    while (!deadHosts_.empty() || !deadObjects_.empty()) {
+        std::vector<GameObject*> hosts;
+        hosts.swap(deadHosts_);
+        for (GameObject* go : hosts) {
+            go->hasDeadComponents_ = false;
+            if (go->IsAlive())
+                std::erase_if(go->components_,
+                              [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+        }
+        std::vector<std::unique_ptr<GameObject>> dead;
+        dead.swap(deadObjects_);
+        dead.clear();
+    }
 }
 
 void World::DestroyAll() {
+    ++dispatchDepth_;  // nothing is freed before the end
     std::vector<GameObject*> all;
     for (const SceneInfo& s : scenes_) {
         for (GameObject* root : s.roots)
@@ -429,9 +487,12 @@ void World::DestroyAll() {
     }
     for (SceneInfo& s : scenes_)
         s.roots.clear();
+    deadHosts_.clear();
     objects_.clear();
+    deadObjects_.clear();
     behaviours_.clear();
     pendingStart_.clear();
+    --dispatchDepth_;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -470,7 +531,16 @@ void World::UnloadScene(SceneHandle scene) {
     SceneInfo* s = GetScene(scene);
     if (!s || !s->loaded) return;
     s->loaded = false;
-    if (activeScene_ == scene) activeScene_ = scenes_.front().handle;
+    if (activeScene_ == scene) {
+        // Another loaded scene takes over; never the DontDestroyOnLoad one, where new objects would be kept
+        // for good.
+        for (const SceneInfo& other : scenes_) {
+            if (other.loaded && other.handle != dontDestroyScene_) {
+                activeScene_ = other.handle;
+                break;
+            }
+        }
+    }
     std::vector<GameObject*> roots = s->roots;
     for (GameObject* root : roots)
         Destroy(root);
@@ -558,6 +628,7 @@ RoutineId World::StartRoutine(Behaviour* owner, Routine routine) {
         Log::Warning("A routine cannot start on the inactive object \"" + owner->gameObject_->name() + "\"");
         return 0;
     }
+    DispatchScope scope(*this);
     auto state = std::make_unique<RoutineState>();
     RoutineState* s = state.get();
     s->id = ++nextRoutineId_;

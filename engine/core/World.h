@@ -90,6 +90,9 @@ class World {
     void EndCreationBatch();
 
     void Destroy(Object* object, float delaySeconds = 0);
+    // Runs the destruction steps at once and kills every handle; the memory itself is freed when the
+    // outermost engine call under way (the frame, an AddComponent, a SetActive...) returns, or at once
+    // outside of one.
     void DestroyImmediate(Object* object);
 
     GameObject* Find(std::string_view name) const;
@@ -133,6 +136,24 @@ class World {
         double due;
     };
 
+    // Engine calls that run creation, enable, disable or destruction steps hold one of these. Memory of
+    // objects and components destroyed meanwhile is freed only when the outermost one ends, so no engine loop
+    // (or step) that is still running can touch freed memory; handles read as gone at once all the same.
+    class DispatchScope {
+      public:
+        explicit DispatchScope(World& world) : world_(world) { ++world_.dispatchDepth_; }
+        ~DispatchScope() {
+            if (--world_.dispatchDepth_ == 0 && (!world_.deadObjects_.empty() || !world_.deadHosts_.empty()))
+                world_.ReleaseDead();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+      private:
+        World& world_;
+    };
+    void ReleaseDead();
+
     GameObject* NewObject(std::string name);
     void RegisterComponent(Component* component);
     void RunCreation(Component* component);
@@ -172,6 +193,9 @@ class World {
     TimeState time_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    int dispatchDepth_ = 0;
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;  // destroyed, freed when the outermost scope ends
+    std::vector<GameObject*> deadHosts_;                    // live objects holding destroyed components
     struct Slot {
         std::uint64_t creationIndex;
         Behaviour* behaviour;  // null once destroyed; compacted at the end of the frame

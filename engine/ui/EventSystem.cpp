@@ -82,7 +82,9 @@ void EventSystem::ProcessInput() {
     std::vector<InputEvent> events;
     events.swap(queue_);
     for (const InputEvent& e : events) {
-        if (!self) return;
+        // A handler may have turned this system off (or destroyed it): the rest of the batch is dropped, as
+        // OnDisable drops the queue.
+        if (!self || !isActiveAndEnabled()) return;
         switch (e.kind) {
             case InputKind::Down:
                 ProcessDown(e);
@@ -103,7 +105,7 @@ void EventSystem::ProcessInput() {
                 break;
         }
     }
-    if (!self) return;
+    if (!self || !isActiveAndEnabled()) return;
     if (GameObject* selected = selected_.get()) {
         BaseEventData data(this);
         ExecuteEvents::Execute<IUpdateSelectedHandler>(
@@ -133,13 +135,14 @@ void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData& dat
     if (selected == selected_.get()) return;
     selecting_ = true;
     Ref<EventSystem> self(this);
+    const Ref<GameObject> next(selected);  // the deselect may destroy it
     if (GameObject* old = selected_.get()) {
         ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(data); });
     }
     if (!self) return;
-    selected_ = selected;
-    if (Engine::IsAlive(selected)) {
-        ExecuteEvents::Execute<ISelectHandler>(selected, [&](ISelectHandler& h) { h.OnSelect(data); });
+    selected_ = next;
+    if (GameObject* go = next.get()) {
+        ExecuteEvents::Execute<ISelectHandler>(go, [&](ISelectHandler& h) { h.OnSelect(data); });
     }
     if (self) selecting_ = false;
 }
@@ -166,15 +169,15 @@ void EventSystem::RaycastAll(const Vector2& p, std::vector<RaycastResult>& out) 
     UIRaycast::All(*w, p, out);
 }
 
-EventSystem::PointerState& EventSystem::StateFor(int pointerId) {
+std::shared_ptr<EventSystem::PointerState> EventSystem::StateFor(int pointerId) {
     for (auto& s : pointers_) {
-        if (s->data.pointerId == pointerId) return *s;
+        if (s->data.pointerId == pointerId) return s;
     }
-    auto s = std::make_unique<PointerState>();
+    auto s = std::make_shared<PointerState>();
     s->data.eventSystem = this;
     s->data.pointerId = pointerId;
-    pointers_.push_back(std::move(s));
-    return *pointers_.back();
+    pointers_.push_back(s);
+    return s;
 }
 
 void EventSystem::UpdatePointer(PointerState& s, const Vector2& position) {
@@ -187,18 +190,21 @@ void EventSystem::UpdatePointer(PointerState& s, const Vector2& position) {
 }
 
 void EventSystem::ProcessDown(const InputEvent& e) {
-    PointerState& s = StateFor(e.pointerId);
+    const Ref<EventSystem> self(this);
+    const std::shared_ptr<PointerState> keep = StateFor(e.pointerId);
+    PointerState& s = *keep;
     if (s.pressed) {
         // The release of the previous press was lost: end that press where the pointer is now.
         InputEvent up = e;
         up.kind = InputKind::Up;
         ProcessUp(up);
+        if (!self) return;
     }
     PointerEventData& d = s.data;
     d.button = e.button;
     UpdatePointer(s, e.position);
     d.delta = Vector2::zero();
-    GameObject* over = d.pointerCurrentRaycast.gameObject.get();
+    const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
 
     d.eligibleForClick = true;
     d.dragging = false;
@@ -206,13 +212,15 @@ void EventSystem::ProcessDown(const InputEvent& e) {
     d.pressPosition = d.position;
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     s.pressed = true;
+    s.dragThresholdPixels = DragThresholdInPixels(over.get());
 
-    DeselectIfSelectionChanged(over, d);
-    if (d.pointerEnter.get() != over || over == nullptr) HandleEnterExit(d, over);
+    DeselectIfSelectionChanged(over.get(), d);
+    // From here on only the pointer's own state is used: a handler may have destroyed this system.
+    if (d.pointerEnter.get() != over.get() || over.get() == nullptr) HandleEnterExit(d, over.get());
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-        over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (pressed == nullptr) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+        over.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (pressed == nullptr) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
 
     const float now = Time::unscaledTime();
     if (pressed != nullptr && pressed == d.lastPress.get() && now - d.clickTime < kMultiClickSeconds) {
@@ -223,9 +231,8 @@ void EventSystem::ProcessDown(const InputEvent& e) {
     d.clickTime = now;
     d.pointerPress = pressed;
     d.rawPointerPress = over;
-    s.dragThresholdPixels = DragThresholdInPixels(over);
 
-    d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+    d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.get());
     if (GameObject* drag = d.pointerDrag.get()) {
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(
             drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
@@ -233,7 +240,8 @@ void EventSystem::ProcessDown(const InputEvent& e) {
 }
 
 void EventSystem::ProcessMove(const InputEvent& e) {
-    PointerState& s = StateFor(e.pointerId);
+    const std::shared_ptr<PointerState> keep = StateFor(e.pointerId);
+    PointerState& s = *keep;
     UpdatePointer(s, e.position);
     // The mouse hovers all the time; a touch only between its press and its release.
     if (e.pointerId == kMousePointerId || s.pressed) {
@@ -268,25 +276,27 @@ void EventSystem::ProcessDrag(PointerState& s) {
 }
 
 void EventSystem::ProcessUp(const InputEvent& e) {
-    PointerState& s = StateFor(e.pointerId);
+    const std::shared_ptr<PointerState> keep = StateFor(e.pointerId);
+    PointerState& s = *keep;
     UpdatePointer(s, e.position);
     PointerEventData& d = s.data;
-    GameObject* over = d.pointerCurrentRaycast.gameObject.get();
+    // Only the pointer's own state is used below: handlers may destroy objects and this system.
+    const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
     if (!s.pressed) {
-        if (e.pointerId == kMousePointerId) HandleEnterExit(d, over);
+        if (e.pointerId == kMousePointerId) HandleEnterExit(d, over.get());
         return;
     }
     s.pressed = false;
 
     ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.get(),
                                               [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
     GameObject* pressed = d.pointerPress.get();
     if (pressed != nullptr && pressed == clickHandler && d.eligibleForClick) {
         ExecuteEvents::Execute<IPointerClickHandler>(pressed,
                                                      [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     } else if (d.pointerDrag.get() != nullptr && d.dragging) {
-        ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(d); });
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(over.get(), [&](IDropHandler& h) { h.OnDrop(d); });
     }
     d.eligibleForClick = false;
     if (d.pointerPress.get() != nullptr) d.lastPress = d.pointerPress;
@@ -305,7 +315,8 @@ void EventSystem::ProcessUp(const InputEvent& e) {
 }
 
 void EventSystem::ProcessScroll(const InputEvent& e) {
-    PointerState& s = StateFor(e.pointerId);
+    const std::shared_ptr<PointerState> keep = StateFor(e.pointerId);
+    PointerState& s = *keep;
     UpdatePointer(s, e.position);
     s.data.scrollDelta = e.scrollDelta;
     ExecuteEvents::ExecuteHierarchy<IScrollHandler>(s.data.pointerCurrentRaycast.gameObject.get(),
@@ -347,7 +358,10 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 }
 }  // namespace
 
-void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
+void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnterIn) {
+    // Every exit or enter handler may destroy objects: the new object is held by a handle throughout.
+    const Ref<GameObject> newRef(newEnterIn);
+    GameObject* newEnter = newEnterIn;
     GameObject* oldEnter = d.pointerEnter.get();
     if (newEnter == nullptr || oldEnter == nullptr) {
         // Leave everything still hovered (its objects may be gone or detached from the old chain).
@@ -359,6 +373,7 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
                     go, [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
             }
         }
+        newEnter = newRef.get();
         if (newEnter == nullptr) {
             d.pointerEnter = nullptr;
             return;
@@ -368,11 +383,10 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
     if (oldEnter == newEnter) return;
 
     // Both chains are collected first: a handler may reparent or destroy objects of them.
-    Ref<GameObject> newRef(newEnter);
-    GameObject* common = CommonRoot(oldEnter, newEnter);
+    const Ref<GameObject> common(CommonRoot(oldEnter, newEnter));
     std::vector<Ref<GameObject>> chain;
     if (oldEnter != nullptr) {
-        for (Transform* t = oldEnter->transform(); t != nullptr && t->gameObject() != common;
+        for (Transform* t = oldEnter->transform(); t != nullptr && t->gameObject() != common.get();
              t = t->parent()) {
             chain.emplace_back(t->gameObject());
         }
@@ -387,7 +401,8 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
     d.pointerEnter = newEnter;
     if (newEnter == nullptr) return;
     chain.clear();
-    for (Transform* t = newEnter->transform(); t != nullptr && t->gameObject() != common; t = t->parent()) {
+    for (Transform* t = newEnter->transform(); t != nullptr && t->gameObject() != common.get();
+         t = t->parent()) {
         chain.emplace_back(t->gameObject());
     }
     for (const Ref<GameObject>& h : chain) {

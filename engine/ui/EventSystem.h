@@ -238,13 +238,14 @@ GameObject* GetEventHandler(GameObject* go) {
     return nullptr;
 }
 
-// Delivers to the first handling object from `root` upwards and returns it (null when none handled it).
+// Delivers to the first handling object from `root` upwards and returns it (null when none handled it, or
+// when a handler destroyed it: the caller never gets a pointer to a freed object).
 template <typename THandler, typename F>
 GameObject* ExecuteHierarchy(GameObject* root, F&& call) {
-    GameObject* target = GetEventHandler<THandler>(root);
-    if (target == nullptr) return nullptr;
-    Execute<THandler>(target, std::forward<F>(call));
-    return target;
+    Ref<GameObject> target(GetEventHandler<THandler>(root));
+    if (!target) return nullptr;
+    Execute<THandler>(target.get(), std::forward<F>(call));
+    return target.get();
 }
 
 }  // namespace ExecuteEvents
@@ -273,8 +274,8 @@ void All(World& world, const Vector2& screenPosition, std::vector<RaycastResult>
 // current world; only the current one processes input).
 //
 // Input is injected (by the window backend or by tests), queued, and processed in frame step 5 in the order
-// it came; input injected while processing waits for the next frame. See the engine rules for the event
-// order.
+// it came; input injected while processing waits for the next frame, and input still queued when a handler
+// turns the system off is dropped. See the engine rules for the event order.
 class EventSystem : public Behaviour, public IWorldSystem {
   public:
     static constexpr int kMousePointerId = -1;
@@ -345,20 +346,23 @@ class EventSystem : public Behaviour, public IWorldSystem {
         float dragThresholdPixels = 10.0f;
     };
 
-    PointerState& StateFor(int pointerId);
+    // Handlers may destroy objects, or this system, at any callback: objects are held by Ref across
+    // callbacks, a pointer's state is kept alive by its shared_ptr, and after a callback the processing
+    // functions touch this system's members only once they have seen it is still alive (`self`).
+    std::shared_ptr<PointerState> StateFor(int pointerId);
     void ProcessDown(const InputEvent& e);
     void ProcessMove(const InputEvent& e);
     void ProcessUp(const InputEvent& e);
     void ProcessScroll(const InputEvent& e);
     void ProcessNavigation(const InputEvent& e);
     void UpdatePointer(PointerState& s, const Vector2& position);
-    void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
-    void ProcessDrag(PointerState& s);
+    static void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
+    static void ProcessDrag(PointerState& s);
     void DeselectIfSelectionChanged(GameObject* currentOver, BaseEventData& data);
 
     World* world_ = nullptr;
     std::vector<InputEvent> queue_;
-    std::vector<std::unique_ptr<PointerState>> pointers_;
+    std::vector<std::shared_ptr<PointerState>> pointers_;
     Ref<GameObject> selected_;
     bool selecting_ = false;
     int dragThreshold_ = 10;

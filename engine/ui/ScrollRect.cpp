@@ -84,8 +84,14 @@ Vector2 ScrollRect::ClampOffset(const Vector2& proposed) const {
     const Rect vb = viewBounds();
     for (int axis = 0; axis < 2; ++axis) {
         if (axis == 0 ? !horizontal_ : !vertical_) continue;
-        const float mn = cb.min()[axis] + delta[axis];
-        const float mx = cb.max()[axis] + delta[axis];
+        float mn = cb.min()[axis] + delta[axis];
+        float mx = cb.max()[axis] + delta[axis];
+        // Content smaller than the view counts as grown to the view around its pivot: otherwise each step
+        // would throw it from one edge of the view to the other.
+        if (const float room = vb.size()[axis] - (mx - mn); room > 0) {
+            mn -= room * c->pivot()[axis];
+            mx += room * (1.0f - c->pivot()[axis]);
+        }
         const float minOffset = vb.min()[axis] - mn;
         const float maxOffset = vb.max()[axis] - mx;
         if (minOffset < -0.001f) {

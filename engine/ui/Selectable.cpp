@@ -217,9 +217,10 @@ bool ToggleGroup::AnyTogglesOn() const {
 void ToggleGroup::SetAllTogglesOff() {
     const bool saved = allowSwitchOff_;
     allowSwitchOff_ = true;
-    const std::vector<Toggle*> toggles = toggles_;
-    for (Toggle* t : toggles)
-        t->SetIsOn(false);
+    const std::vector<Ref<Toggle>> toggles(toggles_.begin(), toggles_.end());
+    for (const Ref<Toggle>& t : toggles) {
+        if (t) t->SetIsOn(false);
+    }
     allowSwitchOff_ = saved;
 }
 
@@ -232,9 +233,11 @@ void ToggleGroup::Unregister(Toggle* t) {
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle* on) {
-    const std::vector<Toggle*> toggles = toggles_;
-    for (Toggle* t : toggles) {
-        if (t != on && t->isOn_) {
+    // Handles: a value-changed handler may destroy toggles further down the list.
+    const std::vector<Ref<Toggle>> toggles(toggles_.begin(), toggles_.end());
+    for (const Ref<Toggle>& ref : toggles) {
+        Toggle* t = ref.get();
+        if (t != nullptr && t != on && t->isOn_) {
             t->isOn_ = false;
             t->UpdateGraphic();
             t->onValueChanged.Raise(false);

@@ -19,14 +19,16 @@ class Singleton : public Engine::Behaviour {
     static T* Instance() {
         Engine::World* world = Engine::World::Current();
         if (world == nullptr || s_destroyedInRun == world->runId()) return nullptr;
-        return s_instance.get();
+        return RegisteredIn(world->runId());
     }
 
   protected:
     // Subclasses that add creation work override this and call it first.
     void Awake() override {
-        if (s_instance) Engine::Log::Error("Existe más de una instancia de " + TypeName());
+        const std::uint64_t run = gameObject()->world()->runId();
+        if (RegisteredIn(run)) Engine::Log::Error("Existe más de una instancia de " + TypeName());
         s_instance = static_cast<T*>(this);
+        s_instanceRun = run;
     }
 
     // Final so that the registration is always cleared; subclasses put their own work in OnSingletonDestroy.
@@ -38,7 +40,12 @@ class Singleton : public Engine::Behaviour {
     virtual void OnSingletonDestroy() {}
 
   private:
+    // The registration counts only in the run that made it: an instance living in another (outer) world is
+    // not this run's.
+    static T* RegisteredIn(std::uint64_t run) { return s_instanceRun == run ? s_instance.get() : nullptr; }
+
     static inline Engine::Ref<T> s_instance;
+    static inline std::uint64_t s_instanceRun = 0;
     static inline std::uint64_t s_destroyedInRun = 0;
 };
 

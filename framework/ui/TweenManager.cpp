@@ -315,6 +315,8 @@ void TweenManager::FinishKey(TransformType kind, int key, std::uint64_t serial) 
     Engine::Component* target = slot->target.get();
     Engine::RectTransform* rect = slot->rect;
     CurveEntry entry = std::move(slot->entry);
+    // Leaves the table before anything is written or deactivated: a disable handler that stops or queries
+    // this tween must not finish it a second time (and call its callback twice).
     table.Remove(key);
     if (target == nullptr) return;  // the target was destroyed: nothing to write, nobody to tell
     Write(kind, target, rect, entry, entry.end);

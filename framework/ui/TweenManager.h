@@ -153,7 +153,8 @@ class TweenManager : public DesignPatterns::Singleton<TweenManager> {
     // True while any tween (waiting or running) is registered.
     bool HasTweensActive() const;
     // Finishes every tween except the rotation ones, kind by kind (position, scale, colour, fill,
-    // canvas-group alpha, text); tweens started by their callbacks keep running.
+    // canvas-group alpha, text). Each kind's tweens are taken when its turn comes, so a callback's new tween
+    // keeps running only when its kind was already walked.
     void StopAll();
     // Number of registered tweens of a kind.
     std::size_t Count(TransformType kind) const;

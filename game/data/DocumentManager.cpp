@@ -376,7 +376,6 @@ void DocumentManager::LoadCar(const Json& rows, const std::string& carClassId) {
         const auto values = MapRow<CarGameValues>(row, i);
         const int price = IntColumn(row, i, "Price");
         const std::string name = ParseStringToValidName(TextColumn(row, i, "Upgrade"));
-        if (name.empty()) Fail(i, "\"Upgrade\" names no upgrade");
         CarUpgrade* upgrade = carClass->Upgrades.Find(name);
         if (upgrade == nullptr)
             upgrade = &carClass->Upgrades.Set(name, CarUpgrade(name, std::vector<CarUpgradeLevel>{}));
@@ -492,7 +491,10 @@ void DocumentManager::OnFinalVersion(const Json& online) {
         StopRefresh("the gateway's \"Version\" changed during the refresh");
         return;
     }
-    spreadsheet_->SaveTempData(kSheetVersion, online);
+    if (!spreadsheet_->SaveTempData(kSheetVersion, online)) {
+        StopRefresh("the cache's \"Version\" could not be written");
+        return;
+    }
     refreshState_ = RefreshState::Completed;
 }
 

@@ -84,8 +84,8 @@ class DocumentManager : public TessaroPlatform::DesignPatterns::Singleton<Docume
         Disabled,   // no gateway endpoint is set: nothing is downloaded
         Running,    // a download is under way
         Outdated,   // the gateway's data is for another build (OnShouldUpdateGame was raised)
-        Stopped,    // a download failed, or a "Version" copy held no version number: the cache's
-                    // "Version" was not advanced
+        Stopped,    // a download failed, a "Version" copy held no version number, or the closing
+                    // "Version" could not be cached: the cache's "Version" was not advanced
         Completed,  // every sheet was cached, and then "Version"
     };
     RefreshState refreshState() const { return refreshState_; }

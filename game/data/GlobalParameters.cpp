@@ -37,11 +37,11 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
     return value;
 }
 
-// A finite decimal number in float's range, invariant culture. NaN and the infinities are not numbers here:
-// no tuning value can use them, so the sheet copy fails on them instead of carrying them into the race.
+// A decimal number in float's range, invariant culture. "NaN" and "Infinity" read as numbers too, so a text
+// field refuses them like any other number; the float fields refuse them in turn (see SetFieldFromSheet).
 std::optional<float> ParseDecimalNumber(std::string_view text) {
     float value = 0.0f;
-    if (!Engine::TryParseFloat(text, value) || !std::isfinite(value)) return std::nullopt;
+    if (!Engine::TryParseFloat(text, value)) return std::nullopt;
     return value;
 }
 
@@ -139,7 +139,10 @@ GlobalParameters::SetResult GlobalParameters::SetFieldFromSheet(std::string_view
                 this->*std::get<float GlobalParameters::*>(field->Member) = static_cast<float>(*whole);
                 return SetResult::Set;
             }
-            if (!std::holds_alternative<float>(value)) return SetResult::WrongType;
+            // No tuning value can use NaN or an infinity: the sheet copy fails on them instead of carrying
+            // them into the race maths.
+            if (!std::holds_alternative<float>(value) || !std::isfinite(std::get<float>(value)))
+                return SetResult::WrongType;
             this->*std::get<float GlobalParameters::*>(field->Member) = std::get<float>(value);
             return SetResult::Set;
         case FieldKind::Bool:

@@ -171,8 +171,8 @@ struct GlobalParameters {
     // a float field a whole or decimal number, a bool field a truth value, a text field only text. Numbers
     // are read in the invariant culture ("." decimal point, optional sign and exponent, white space around
     // them, no group separators). A number beyond the type's range is not that type; one too small for a
-    // float reads as 0; NaN and infinities are not numbers here (they stay text, so no number field takes
-    // them).
+    // float reads as 0; "NaN" and "Infinity" are decimal numbers, so a text field refuses them, and a float
+    // field refuses them as well (no tuning value can use them).
     SetResult SetFieldFromSheet(std::string_view name, std::string_view valueText);
 
     using SheetRow = std::pair<std::string, std::string>;  // (Name, Value)

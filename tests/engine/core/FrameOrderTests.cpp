@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -279,6 +282,46 @@ TEST_F(FrameOrderTest, DestructionStepsRunBeforeAnyMemoryIsFreed) {
     Destroy(a->gameObject());
     world.Tick(0.0f);
     EXPECT_TRUE(seen);
+}
+
+TEST_F(FrameOrderTest, UnusableClockValuesReadAsZeroAndNeverPoisonTheClocks) {
+    Make("A");
+    Take();
+    Time::SetTimeScale(std::nanf(""));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Time::SetTimeScale(1);
+    Time::SetFixedDeltaTime(std::nanf(""));
+    world.Tick(0.1f);
+    EXPECT_EQ(Time::fixedDeltaTime(), 0.0f);
+    Time::SetFixedDeltaTime(0.02f);
+    world.Tick(std::nanf(""));
+    world.Tick(-1.0f);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::time(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 0.1f);
+    Time::SetMaximumDeltaTime(-1.0f);
+    world.Tick(0.1f);
+    EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f);
+    Time::SetMaximumDeltaTime(1.0f / 3.0f);
+    world.Tick(0.02f);
+    const Steps s = Take();
+    EXPECT_EQ(std::count(s.begin(), s.end(), "A.FixedUpdate"), 1);
+    EXPECT_TRUE(std::isfinite(Time::time()));
+}
+
+// Throws from its creation step.
+class FailsToAwake : public Behaviour {
+  protected:
+    void Awake() override { throw std::runtime_error("no"); }
+};
+
+TEST_F(FrameOrderTest, AFailingCreationStepInABatchStillLetsTheRestOfTheBatchBeCreated) {
+    // As scene integration does it: the failure reaches the caller of EndCreationBatch.
+    world.BeginCreationBatch();
+    GameObject::Create("bad")->AddComponent<FailsToAwake>();
+    Make("after");
+    EXPECT_THROW(world.EndCreationBatch(), std::runtime_error);
+    EXPECT_EQ(Take(), (Steps{"after.Awake", "after.OnEnable"}));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -199,6 +203,193 @@ TEST(LogTest, SafeFromManyThreads) {
         t.join();
     Log::SetEcho(true);
     EXPECT_EQ(capture.CountContaining(LogType::Log, "worker line"), 1600u);
+}
+
+// Runs a hook from one lifecycle step, for the lifetime cases below.
+class Hooked : public Behaviour {
+  public:
+    static inline std::function<void(Hooked*)> onAwake;
+    std::function<void(Hooked*)> onEnable;
+    std::function<void(Hooked*)> onDisable;
+    std::function<void(Hooked*)> onDestroy;
+    int enables = 0;
+    int disables = 0;
+    int destroys = 0;
+
+  protected:
+    void Awake() override {
+        if (onAwake) onAwake(this);
+    }
+    void OnEnable() override {
+        ++enables;
+        if (onEnable) onEnable(this);
+    }
+    void OnDisable() override {
+        ++disables;
+        if (onDisable) onDisable(this);
+    }
+    void OnDestroy() override {
+        ++destroys;
+        if (onDestroy) onDestroy(this);
+    }
+};
+
+class LifetimeTest : public ObjectModelTest {
+  protected:
+    ~LifetimeTest() override { Hooked::onAwake = nullptr; }
+};
+
+TEST_F(LifetimeTest, ABehaviourThatDestroysItsObjectInAwakeComesBackAsNull) {
+    Hooked::onAwake = [](Hooked* self) { DestroyImmediate(self->gameObject()); };
+    GameObject* go = GameObject::Create("Doomed");
+    Ref<GameObject> ref = go;
+    EXPECT_EQ(go->AddComponent<Hooked>(), nullptr);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(LifetimeTest, DestroyingTheObjectFromOnEnableDuringActivationIsSafe) {
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* first = go->AddComponent<Hooked>();
+    go->AddComponent<Hooked>();
+    first->onEnable = [](Hooked* self) { DestroyImmediate(self->gameObject()); };
+    Ref<GameObject> ref = go;
+    go->SetActive(true);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifetimeTest, AComponentThatDestroysItselfInOnEnableDoesNotHideTheNextOne) {
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* first = go->AddComponent<Hooked>();
+    Ref<Hooked> second = go->AddComponent<Hooked>();
+    first->onEnable = [](Hooked* self) { DestroyImmediate(self); };
+    go->SetActive(true);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->enables, 1);
+    EXPECT_TRUE(second->isActiveAndEnabled());
+
+    // The same during destruction: the next component still gets its disable step.
+    auto* third = go->AddComponent<Hooked>();
+    Ref<Hooked> fourth = go->AddComponent<Hooked>();
+    int fourthDisables = -1;
+    fourth->onDestroy = [&](Hooked* self) { fourthDisables = self->disables; };
+    second->onDisable = [](Hooked* self) { DestroyImmediate(self); };
+    (void)third;
+    DestroyImmediate(go);
+    EXPECT_EQ(fourthDisables, 1);
+}
+
+TEST_F(LifetimeTest, ACreationStepMayDestroyAComponentStillWaitingInTheBatch) {
+    GameObject* victim = nullptr;
+    Hooked::onAwake = [&](Hooked* self) {
+        if (self->name() == "killer") DestroyImmediate(victim);
+    };
+    {
+        CreationBatch batch;
+        GameObject::Create("killer")->AddComponent<Hooked>();
+        victim = GameObject::Create("victim");
+        victim->AddComponent<Hooked>();
+    }
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
+class WideTransform : public Transform {};
+
+TEST_F(LifetimeTest, ADerivedTransformMadeInsideABatchLeavesNothingDangling) {
+    GameObject* go = nullptr;
+    {
+        CreationBatch batch;
+        go = GameObject::CreateWith<WideTransform>("ui", nullptr);
+        go->AddComponent<Hooked>();
+    }
+    EXPECT_NE(dynamic_cast<WideTransform*>(go->transform()), nullptr);
+    EXPECT_EQ(go->GetComponent<Hooked>()->enables, 1);
+}
+
+TEST_F(LifetimeTest, DestroyingAnAncestorFromADestructionStepIsSafe) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", parent->transform());
+    auto* h = child->AddComponent<Hooked>();
+    child->AddComponent<Hooked>();
+    h->onDestroy = [parent](Hooked*) { DestroyImmediate(parent); };
+    DestroyImmediate(child);
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(LifetimeTest, ObjectsMovedOutOrAddedDuringDestructionLeaveNoDanglingLinks) {
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* root = GameObject::Create("Root");
+    GameObject* leaving = GameObject::Create("Leaving", root->transform());
+    auto* h = leaving->AddComponent<Hooked>();
+    h->onDisable = [outside](Hooked* self) { self->transform()->SetParent(outside->transform()); };
+    auto* r = root->AddComponent<Hooked>();
+    Ref<GameObject> late;
+    r->onDestroy = [&late](Hooked* self) { late = GameObject::Create("Late", self->transform()); };
+    DestroyImmediate(root);
+    // The subtree as it was when destruction began is gone, and so is what was put under it meanwhile.
+    EXPECT_EQ(outside->transform()->childCount(), 0u);
+    EXPECT_FALSE(late);
+    EXPECT_EQ(world.objectCount(), 1u);
+    EXPECT_EQ(world.GetScene(world.activeScene())->roots.size(), 1u);
+}
+
+TEST_F(ObjectModelTest, UnloadingTheActiveSceneMakesAnotherLoadedSceneActive) {
+    SceneHandle level = world.CreateScene("Level");
+    world.UnloadScene(world.activeScene());
+    EXPECT_EQ(world.activeScene(), level);
+    world.Tick(0.0f);
+    EXPECT_EQ(GameObject::Create("X")->scene(), level);
+}
+
+template <typename T>
+struct Box {
+    struct Item {};
+};
+
+TEST_F(ObjectModelTest, TypeNamesOfClassesNestedInTemplates) {
+    EXPECT_EQ(ShortTypeName(typeid(Deep::Inner::Generic<int>)), "Generic");
+    struct Local {};
+    EXPECT_EQ(ShortTypeName(typeid(Local)), "Local");
+    EXPECT_EQ(ShortTypeName(typeid(Box<int>::Item)), "Item");
+    EXPECT_EQ(ShortTypeName(typeid(Box<Box<int>::Item>)), "Box");
+}
+
+TEST(LogTest, RemovingAListenerWaitsForItsDeliveryOnOtherThreads) {
+    std::atomic<bool> inside{false};
+    std::atomic<bool> removed{false};
+    std::atomic<bool> sawRemoved{false};
+    auto id = Log::AddListener([&](const LogMessage& m) {
+        if (m.text != "slow") return;
+        inside = true;
+        // Give RemoveListener time to return early if it does not wait.
+        for (int i = 0; i < 200 && !removed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawRemoved = removed.load();
+    });
+    Log::SetEcho(false);
+    std::thread writer([] { Log::Info("slow"); });
+    while (!inside)
+        std::this_thread::yield();
+    Log::RemoveListener(id);
+    removed = true;
+    writer.join();
+    Log::SetEcho(true);
+    EXPECT_FALSE(sawRemoved);  // the listener had finished before RemoveListener returned
+}
+
+TEST(LogTest, AThrowingListenerDoesNotStopDelivery) {
+    LogCapture capture;
+    auto id = Log::AddListener([](const LogMessage& m) {
+        if (m.text == "first") throw std::runtime_error("listener failed");
+    });
+    Log::SetEcho(false);
+    EXPECT_NO_THROW(Log::Info("first"));
+    Log::Info("second");
+    Log::SetEcho(true);
+    Log::RemoveListener(id);
+    EXPECT_TRUE(capture.Contains("second"));
 }
 
 }  // namespace

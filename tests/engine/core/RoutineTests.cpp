@@ -46,6 +46,14 @@ class Host : public Behaviour {
         co_await NextFrame{};
         throw std::runtime_error("boom");
     }
+    Routine DestroysItsObject() {
+        trace.push_back("before");
+        co_await NextFrame{};
+        DestroyImmediate(gameObject());
+        trace.push_back("after");  // the behaviour's memory outlives the routine's own resume
+        co_await NextFrame{};
+        trace.push_back("never");
+    }
     Routine StopsItself() {
         trace.push_back("a");
         StopAllRoutines();
@@ -202,6 +210,16 @@ TEST_F(RoutineTest, RepeatingDelayedCallAndInvokeFromInsideACall) {
     host->CancelInvoke("r");
     world.Tick(0.1f);
     EXPECT_EQ(repeats, 2);
+}
+
+TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectEndsCleanly) {
+    host->StartRoutine(host->DestroysItsObject());
+    Ref<Host> ref = host;
+    world.Tick(0.1f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.routineCount(), 0u);
+    world.Tick(0.1f);
+    EXPECT_EQ(world.objectCount(), 0u);
 }
 
 }  // namespace

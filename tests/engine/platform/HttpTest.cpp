@@ -188,5 +188,32 @@ TEST_F(HttpTest, CancelledOrDroppedRequestsLetGoSafely) {
     EXPECT_EQ(after->error(), "");
 }
 
+// Requests still running when the process exits: the worker stops them and is joined, so exit neither hangs
+// nor crashes, whether the last holder lets go before the worker ends (a static made after the first
+// request) or after it (a static made before).
+TEST(HttpShutdownTest, RequestsAliveAtProcessExitEndCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a forked child would lack the worker thread
+    EXPECT_EXIT(
+        {
+            static std::shared_ptr<HttpRequest> outlivesWorker;
+            // A listener that never answers: the kernel accepts the connection, nobody replies.
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t len = sizeof addr;
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+                ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+                std::_Exit(3);
+            const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/never";
+            outlivesWorker = HttpRequest::Get(url, 60.0);
+            static std::shared_ptr<HttpRequest> goesFirst = HttpRequest::Get(url, 60.0);
+            std::this_thread::sleep_for(100ms);
+            if (outlivesWorker->isDone() || goesFirst->isDone()) std::_Exit(4);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,151 @@ TEST_F(EventSystemTest, ObjectsDestroyedMidPressAreForgotten) {
     Frame();
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(es->GetPointerData(0)->pointerDrag.get(), nullptr);
+}
+
+// Handlers that destroy or deactivate objects while an event is being delivered: the event system must not
+// touch those objects afterwards (under the sanitizers a stale pointer fails these at once).
+struct Sabotage {
+    const char* name;
+    EventTriggerType when;
+    bool deactivate;  // deactivate instead of destroying
+    Journal expected;
+};
+
+class EventSystemSabotageTest : public EventSystemTest, public ::testing::WithParamInterface<Sabotage> {};
+
+TEST_P(EventSystemSabotageTest, AHitObjectRemovedByItsOwnHandlerGetsNothingMore) {
+    const Sabotage& c = GetParam();
+    Image* btn = MakeImage("Btn", canvas->transform(), {0, 0}, {100, 100});
+    GameObject* go = btn->gameObject();
+    Record(go, journal);
+    go->GetComponent<EventTrigger>()->AddTrigger(c.when, [go, deactivate = c.deactivate](BaseEventData&) {
+        if (deactivate) {
+            go->SetActive(false);
+        } else {
+            DestroyImmediate(go);
+        }
+    });
+    es->InjectPointerDown(0, center);
+    es->InjectPointerMove(0, center + Vector2(30, 0));
+    es->InjectPointerUp(0, center + Vector2(30, 0));
+    es->InjectPointerDown(1, center);
+    es->InjectPointerUp(1, center);
+    Frame();
+    EXPECT_EQ(Take(), c.expected);
+    const PointerEventData* d = es->GetPointerData(0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->pointerPress.get(), nullptr);
+    EXPECT_EQ(d->pointerDrag.get(), nullptr);
+    EXPECT_EQ(d->pointerEnter.get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventSystem, EventSystemSabotageTest,
+    ::testing::Values(
+        Sabotage{"DestroyedOnEnter", EventTriggerType::PointerEnter, false, {"Btn.Enter"}},
+        Sabotage{"DestroyedOnDown", EventTriggerType::PointerDown, false, {"Btn.Enter", "Btn.Down"}},
+        Sabotage{"DestroyedOnInitDrag",
+                 EventTriggerType::InitializePotentialDrag,
+                 false,
+                 {"Btn.Enter", "Btn.Down", "Btn.InitDrag"}},
+        Sabotage{"DestroyedOnBeginDrag",
+                 EventTriggerType::BeginDrag,
+                 false,
+                 {"Btn.Enter", "Btn.Down", "Btn.InitDrag", "Btn.BeginDrag"}},
+        Sabotage{"DestroyedOnUp",
+                 EventTriggerType::PointerUp,
+                 false,
+                 {"Btn.Enter", "Btn.Down", "Btn.InitDrag", "Btn.BeginDrag", "Btn.Drag", "Btn.Up"}},
+        // Deactivated, it is no longer hit, so the second touch finds nothing either.
+        Sabotage{"DeactivatedOnDown", EventTriggerType::PointerDown, true, {"Btn.Enter", "Btn.Down"}},
+        Sabotage{"DeactivatedOnUp",
+                 EventTriggerType::PointerUp,
+                 true,
+                 {"Btn.Enter", "Btn.Down", "Btn.InitDrag", "Btn.BeginDrag", "Btn.Drag", "Btn.Up"}}),
+    [](const ::testing::TestParamInfo<Sabotage>& info) { return std::string(info.param.name); });
+
+TEST_F(EventSystemTest, AClickThatDestroysThePressedObjectEndsTheReleaseCleanly) {
+    Image* btn = MakeImage("Btn", canvas->transform(), {0, 0}, {100, 100});
+    GameObject* go = btn->gameObject();
+    Record(go, journal);
+    go->GetComponent<EventTrigger>()->AddTrigger(EventTriggerType::PointerClick,
+                                                 [go](BaseEventData&) { DestroyImmediate(go); });
+    Tap(0, center);
+    EXPECT_EQ(Take(), (Journal{"Btn.Enter", "Btn.Down", "Btn.InitDrag", "Btn.Up", "Btn.Click"}));
+}
+
+TEST_F(EventSystemTest, AnotherObjectDestroyedBeforeItsTurnGetsNoEvent) {
+    // The selected object's deselect (sent at the press, before enter) destroys the object being pressed.
+    Image* selected = MakeImage("Selected", canvas->transform(), {-300, 0}, {100, 100});
+    Image* btn = MakeImage("Btn", canvas->transform(), {0, 0}, {100, 100});
+    GameObject* target = btn->gameObject();
+    Record(target, journal);
+    Record(selected->gameObject(), journal)->AddTrigger(EventTriggerType::Deselect, [target](BaseEventData&) {
+        DestroyImmediate(target);
+    });
+    es->SetSelectedGameObject(selected->gameObject());
+    Take();
+    es->InjectPointerDown(0, center);
+    es->InjectPointerUp(0, center);
+    Frame();
+    EXPECT_EQ(Take(), (Journal{"Selected.Deselect"}));
+    EXPECT_EQ(es->currentSelectedGameObject(), nullptr);
+
+    // A selection change whose deselect destroys the object about to be selected selects nothing.
+    Image* a = MakeImage("A", canvas->transform(), {-300, 0}, {100, 100});
+    Image* b = MakeImage("B", canvas->transform(), {300, 0}, {100, 100});
+    GameObject* bo = b->gameObject();
+    Record(a->gameObject(), journal)->AddTrigger(EventTriggerType::Deselect, [bo](BaseEventData&) {
+        DestroyImmediate(bo);
+    });
+    es->SetSelectedGameObject(a->gameObject());
+    es->SetSelectedGameObject(bo);
+    EXPECT_EQ(es->currentSelectedGameObject(), nullptr);
+    EXPECT_FALSE(es->alreadySelecting());
+
+    // The mouse leaves a destroyed object's parent, whose exit destroys the object it moves onto.
+    Image* parent = MakeImage("Parent", canvas->transform(), {0, 300}, {200, 100});
+    Image* child = MakeImage("Child", parent->transform(), {0, 0}, {50, 50});
+    Image* next = MakeImage("Next", canvas->transform(), {0, -300}, {100, 100});
+    GameObject* nextGo = next->gameObject();
+    Record(parent->gameObject(), journal)
+        ->AddTrigger(EventTriggerType::PointerExit, [nextGo](BaseEventData&) { DestroyImmediate(nextGo); });
+    Record(nextGo, journal);
+    const int mouse = EventSystem::kMousePointerId;
+    es->InjectPointerMove(mouse, UiFixture::Center(child->rectTransform()));
+    Frame();
+    Take();
+    const Vector2 onNext = UiFixture::Center(next->rectTransform());
+    DestroyImmediate(child->gameObject());
+    es->InjectPointerMove(mouse, onNext);
+    Frame();
+    EXPECT_EQ(Take(), (Journal{"Parent.Exit"}));
+    EXPECT_FALSE(es->IsPointerOverGameObject());
+}
+
+TEST_F(EventSystemTest, AnEventSystemTurnedOffByAHandlerStopsAtOnce) {
+    Image* btn = MakeImage("Btn", canvas->transform(), {0, 0}, {100, 100});
+    Record(btn->gameObject(), journal)->AddTrigger(EventTriggerType::PointerClick, [this](BaseEventData&) {
+        es->SetEnabled(false);
+    });
+    es->InjectPointerDown(0, center);
+    es->InjectPointerUp(0, center);
+    es->InjectPointerDown(0, center);  // queued behind the click of the same frame
+    es->InjectPointerUp(0, center);
+    Frame();
+    Journal j = Take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Btn.Click"), 1) << ::testing::PrintToString(j);
+
+    // Destroyed outright by a handler in the middle of a press.
+    es->SetEnabled(true);
+    Record(btn->gameObject(), journal)->AddTrigger(EventTriggerType::PointerDown, [this](BaseEventData&) {
+        DestroyImmediate(es);
+    });
+    es->InjectPointerDown(0, center);
+    es->InjectPointerUp(0, center);
+    Frame();
+    EXPECT_EQ(EventSystem::Current(), nullptr);
 }
 
 }  // namespace

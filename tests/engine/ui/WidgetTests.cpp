@@ -108,6 +108,25 @@ TEST_F(ScrollRectTest, ForwardedDragMovesTheContentInsideItsLimits) {
     EXPECT_VEC2_NEAR(content->anchoredPosition(), Vector2(400, 0), 1e-3f);
 }
 
+TEST_F(ScrollRectTest, ContentNarrowerThanTheViewStaysWhereItIs) {
+    // Nothing is hidden, so there is nothing to scroll to: a drag or a wheel step either way must not throw
+    // the content over to the other edge.
+    content->SetSizeDelta({300, 100});
+    PointerEventData d = At({960, 540});
+    scroll->OnBeginDrag(d);
+    for (const float x : {910.0f, 1010.0f, 700.0f}) {
+        d.position = {x, 540};
+        scroll->OnDrag(d);
+        EXPECT_VEC2_NEAR(content->anchoredPosition(), Vector2(0, 0), 1e-3f) << x;
+    }
+    scroll->OnEndDrag(d);
+    d.scrollDelta = {0, -1};
+    scroll->SetScrollSensitivity(30);
+    scroll->OnScroll(d);
+    EXPECT_VEC2_NEAR(content->anchoredPosition(), Vector2(0, 0), 1e-3f);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.0f);
+}
+
 TEST_F(ScrollRectTest, PointerDragAndWheelReachTheScrollViewThroughItsItems) {
     auto* es = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Image* item = MakeImage("Item", content, {250, 0}, {100, 100});
@@ -337,13 +356,24 @@ TEST_F(WidgetTest, TogglesInAGroupKeepExactlyOneOn) {
     t[1]->SetIsOn(false);
     EXPECT_FALSE(group->AnyTogglesOn());
 
+    // A handler of the toggle turned off may destroy another toggle of the group on the spot.
+    t[0]->SetIsOn(true);
+    Toggle* doomed = t[2];
+    t[0]->onValueChanged.Add([doomed](bool on) {
+        if (!on) DestroyImmediate(doomed->gameObject());
+    });
+    t[1]->SetIsOn(true);
+    EXPECT_TRUE(t[1]->isOn());
+    EXPECT_FALSE(t[0]->isOn());
+    ASSERT_EQ(group->toggles().size(), 2u);
+
     // A tap flips it through the event system.
     auto* es = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    const Vector2 p = UiFixture::Center(static_cast<RectTransform*>(t[2]->transform()));
+    const Vector2 p = UiFixture::Center(static_cast<RectTransform*>(t[0]->transform()));
     es->InjectPointerDown(0, p);
     es->InjectPointerUp(0, p);
     world.Tick(0.02f);
-    EXPECT_TRUE(t[2]->isOn());
+    EXPECT_TRUE(t[0]->isOn());
 }
 
 }  // namespace

@@ -125,4 +125,18 @@ TEST(SingletonRunTest, ANewWorldIsANewRun) {
     EXPECT_EQ(Registered::Instance(), r);
 }
 
+TEST(SingletonRunTest, AnInnerWorldDoesNotSeeTheOuterWorldsInstance) {
+    Engine::World outer{std::make_unique<Engine::ManualRealClock>()};
+    Left* kept = Spawn<Left>("outer");
+    {
+        Engine::World inner{std::make_unique<Engine::ManualRealClock>()};
+        EXPECT_EQ(Left::Instance(), nullptr);
+        LogCapture log;
+        Left* own = Spawn<Left>("inner");
+        EXPECT_EQ(log.Count(LogType::Error), 0u);  // not a second instance of this run
+        EXPECT_EQ(Left::Instance(), own);
+    }
+    EXPECT_TRUE(Engine::IsAlive(kept));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
@@ -89,6 +90,12 @@ TEST_F(UtilsTest, Perlin3IsDeterministicAndScaledByAmplitude) {
     const Vector3 b = Math::Perlin3(1.37f, 4.0f, 3.0f, 5.0f);
     EXPECT_NEAR(b.x, 2 * a.x, 1e-5f);
     EXPECT_NEAR(b.z, 2 * a.z, 1e-5f);
+    // Each component is one row of the platform's 2D noise (seed, seed + 0.3, seed + 0.6) at time x
+    // frequency, centred on 0.5 and stretched to -amplitude..+amplitude.
+    const float t = 1.37f * 3.0f;
+    EXPECT_FLOAT_EQ(a.x, (Mathf::PerlinNoise(t, 5.0f) - 0.5f) * 4.0f);
+    EXPECT_FLOAT_EQ(a.y, (Mathf::PerlinNoise(t, 5.0f + 0.3f) - 0.5f) * 4.0f);
+    EXPECT_FLOAT_EQ(a.z, (Mathf::PerlinNoise(t, 5.0f + 0.6f) - 0.5f) * 4.0f);
     for (float t = 0; t < 10; t += 0.37f) {
         const Vector3 v = Math::Perlin3(t, 1.5f, 2.0f, 0.25f);
         EXPECT_LE(std::fabs(v.x), 1.5f);

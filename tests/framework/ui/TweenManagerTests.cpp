@@ -264,6 +264,53 @@ TEST_F(TweenTest, StopAllFinishesEverythingButRotation) {
     EXPECT_NEAR(image->transform()->localEulerAngles().z, 40.0f, 1e-3f);
 }
 
+TEST_F(TweenTest, AFrameFinishesKindByKindAfterEveryValueOfTheFrameIsWritten) {
+    std::vector<std::string> order;
+    std::string textAtFirstCallback;
+    // Registered out of kind order; all three expire at 0.5 s while the text tween still runs.
+    tweens->NewFillCurve(image, 0, 1, 0.5f, Easing::Linear, 0, Loop::None, 100000, false, false,
+                         [&] { order.push_back("fill"); });
+    tweens->NewRotationCurve(image, Vector3(0, 0, 0), Vector3(0, 0, 10), 0.5f, Easing::Linear, 0, Loop::None,
+                             100000, false, false, [&] { order.push_back("rotation"); });
+    tweens->NewPositionCurve(image, Vector3(0, 0, 0), Vector3(1, 1, 0), 0.5f, Easing::Linear, 0, Loop::None,
+                             100000, false, false, [&] {
+                                 order.push_back("position");
+                                 textAtFirstCallback = text->text();
+                             });
+    tweens->NewTextContentCurve(text, 1.0f, Easing::Linear, 0, Loop::None, 100000, false, false, nullptr,
+                                "{0}", {std::any(0), std::any(10)});
+    Frame();
+    Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"position", "rotation", "fill"}));
+    EXPECT_EQ(textAtFirstCallback, "5") << "the text table, walked last, was written before any callback";
+}
+
+// The target's object is deactivated after the tween has left its table, so a disable handler that stops
+// the same tween does not finish it a second time.
+class StopsScaleOnDisable : public Behaviour {
+  public:
+    TweenManager* tweens = nullptr;
+    Graphic* graphic = nullptr;
+
+  protected:
+    void OnDisable() override {
+        if (tweens != nullptr) tweens->StopScaleCurve(graphic);
+    }
+};
+
+TEST_F(TweenTest, ADisableHandlerStoppingTheFinishingTweenDoesNotFinishItTwice) {
+    auto* guard = image->gameObject()->AddComponent<StopsScaleOnDisable>();
+    guard->tweens = tweens;
+    guard->graphic = image;
+    int finished = 0;
+    tweens->NewScaleCurve(image, Vector3(1, 1, 1), Vector3(2, 2, 2), 0.5f, Easing::Linear, 0, Loop::None,
+                          100000, false, true, [&] { ++finished; });
+    Frame();
+    Frame();
+    EXPECT_FALSE(image->gameObject()->activeSelf());
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(TweenTest, ADestroyedTargetsTweenIsDroppedWithoutItsCallback) {
     int finished = 0;
     tweens->NewFillCurve(image, 0, 1, 0.5f, Easing::Linear, 0, Loop::None, 100000, false, false,

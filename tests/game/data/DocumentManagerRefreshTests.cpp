@@ -15,6 +15,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/platform/GameConfig.h"
+#include "engine/platform/Paths.h"
 #include "game/data/DocumentManager.h"
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/tools/SheetGatewayServer.h"
@@ -218,6 +219,17 @@ TEST_F(DocumentManagerRefresh, DevelopmentPathCachesTheTuningAndRaceSheetsThenRe
     EXPECT_TRUE(dm->usedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 999);
     EXPECT_EQ(dm->TournamentsList().front()->RacesList.size(), 4u);  // reloaded, not appended
+}
+
+TEST_F(DocumentManagerRefresh, ClosingVersionThatCannotBeCachedIsNoCompletedRefresh) {
+    // A directory where the cached "Version" goes: it reads as absent and cannot be replaced.
+    const std::filesystem::path version = Engine::Paths::CacheDir() / "DocumentManager_Version.dat";
+    std::filesystem::create_directories(version);
+    DocumentManager* dm = StartAndRefresh();
+
+    EXPECT_EQ(dm->refreshState(), State::Stopped);
+    EXPECT_TRUE(Cached("CAR_C").has_value());  // the chain itself ran to its end
+    EXPECT_TRUE(std::filesystem::is_directory(version));
 }
 
 TEST_F(DocumentManagerRefresh, UnreadableVersionOnlineStopsTheRefresh) {

@@ -216,8 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"RowNotAnObject", "Races", Json::array({kGoodRace, "R_FAKE"})},
         BrokenCase{"ClassSheetPriceNotANumber", "CAR_A",
                    Json::array({UpgradeRow("BRAKES", 10), UpgradeRow("BRAKES", "cheap")})},
-        BrokenCase{"ClassSheetUnnamedUpgrade", "CAR_A",
-                   Json::array({UpgradeRow("BRAKES", 10), UpgradeRow("?!", 5)})},
         BrokenCase{
             "TuningWrongType", "GlobalParameters",
             Json::array({{{"Name", "StartCoins"}, {"Value", "5"}}, {{"Name", "MaxFuel"}, {"Value", "2.5"}}})},
@@ -253,6 +251,19 @@ TEST_F(DocumentManagerTest, ClassSheetRowsBuildLevelsByNormalisedUpgradeName) {
     EXPECT_FLOAT_EQ(carClass->GetCarGameValuesWithNoUpgrades().Brake, 15.0f);
     // The other classes keep their built-in sheets.
     EXPECT_EQ(SourceOf(*dm, "CAR_A"), Source::BuiltIn);
+}
+
+TEST_F(DocumentManagerTest, UpgradeNameWithNoValidCharacterIsTheEmptyName) {
+    WriteCache("Version", Version("1"));
+    WriteCache("CAR_C", Json::array({UpgradeRow("?!", 5), UpgradeRow("-", 7)}));
+    DocumentManager* dm = DocumentManager::Create();
+
+    // Not an error of the copy: both rows are levels of the upgrade named "".
+    ASSERT_EQ(SourceOf(*dm, "CAR_C"), Source::Cache);
+    const auto carClass = dm->GetCarClass("CAR_C");
+    ASSERT_EQ(carClass->Upgrades.size(), 1u);
+    EXPECT_EQ(carClass->GetUpgradeMaxLevel(""), 1);
+    EXPECT_EQ(carClass->GetUpgradePriceAtLevel("", 1), 7);
 }
 
 TEST_F(DocumentManagerTest, CachedSheetsFillTheTablesInSheetOrder) {

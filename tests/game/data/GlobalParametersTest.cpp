@@ -250,7 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"ScoreWeightBrake", "1e-60", SetResult::Set, "ScoreWeightBrake", V{0.0f}},
         FillCase{"StartUserName", "Driver 1", SetResult::Set, "StartUserName", V{std::string("Driver 1")}},
         FillCase{"StartUserName", "", SetResult::Set, "StartUserName", V{std::string()}},
-        FillCase{"StartUserName", "NaN", SetResult::Set, "StartUserName", V{std::string("NaN")}},
         // Wrong types: the field keeps its value.
         FillCase{"MaxFuel", "2.5", SetResult::WrongType, "MaxFuel", V{0}},
         FillCase{"MaxFuel", "3000000000", SetResult::WrongType, "MaxFuel", V{0}},
@@ -263,6 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"StartUserName", "FALSE", SetResult::WrongType, "StartUserName", V{std::string()}},
         FillCase{"StartUserName", "1e3", SetResult::WrongType, "StartUserName", V{std::string()}},
         FillCase{"StartUserName", "2.5", SetResult::WrongType, "StartUserName", V{std::string()}},
+        // "NaN" and "Infinity" read as decimal numbers before they could stay text.
+        FillCase{"StartUserName", "NaN", SetResult::WrongType, "StartUserName", V{std::string()}},
+        FillCase{"StartUserName", "-Infinity", SetResult::WrongType, "StartUserName", V{std::string()}},
         FillCase{"MinutesBetweenFuelRefill", "True", SetResult::WrongType, "MinutesBetweenFuelRefill",
                  V{5.0f}},
         FillCase{"MinutesBetweenFuelRefill", "NaN", SetResult::WrongType, "MinutesBetweenFuelRefill",
