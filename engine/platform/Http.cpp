@@ -77,6 +77,11 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 
 class HttpWorker;
 std::atomic<HttpWorker*> g_worker{nullptr};
+// Guards waking the worker against its teardown at exit: never destroyed, so a late Cancel can still lock it.
+std::mutex& WorkerLifeMutex() {
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
+}
 
 // One thread runs every transfer through a curl multi handle, so a cancel or a new request takes effect at
 // once (the poll is woken) and no thread is left behind per request.
@@ -106,7 +111,10 @@ class HttpWorker {
     }
 
     ~HttpWorker() {
-        g_worker.store(nullptr);
+        {
+            std::lock_guard life(WorkerLifeMutex());
+            g_worker.store(nullptr);
+        }
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -263,6 +271,7 @@ long HttpRequest::responseCode() const {
 
 void HttpRequest::Cancel() {
     state_->cancelled.store(true);
+    std::lock_guard life(WorkerLifeMutex());
     if (HttpWorker* worker = g_worker.load()) worker->Wake();
 }
 
