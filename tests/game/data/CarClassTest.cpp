@@ -1,4 +1,5 @@
 #include "game/data/CarClass.h"
+#include "tests/game/data/RecordTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -117,15 +118,7 @@ TEST(CarClass, UnknownUpgradeReadsAsNothing) {
 class CarClassOpponent : public ::testing::Test {
   protected:
     void SetUp() override {
-        parameters_.ScoreWeightBarWidth = 1.0f;
-        parameters_.ScoreWeightAcceleration = 1.0f;
-        parameters_.ScoreWeightNitroSpeed = 1.0f;
-        parameters_.ScoreWeightMaxSpeed = 1.0f;
-        parameters_.ScoreWeightBrake = 1.0f;
-        parameters_.ScoreWeightSpeedInCurve = 1.0f;
-        parameters_.ScoreWeightSpeedInDrift = 1.0f;
-        parameters_.ScoreWeightNitroAccum = 1.0f;
-        parameters_.ScoreWeightNitroConver = 1.0f;
+        Game::Testing::SetUnitScoreWeights(parameters_);
         parameters_.ScoreDifferenceTutorial = -20.0f;
         parameters_.ScoreDifferenceEasy = 5.0f;
         parameters_.ScoreDifferenceMedium = 10.0f;

@@ -1,4 +1,5 @@
 #include "game/data/TournamentRace.h"
+#include "tests/game/data/RecordTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, TournamentRaceDifficulty,
 class TournamentRaceSetUp : public ::testing::Test {
   protected:
     void SetUp() override {
-        parameters_.ScoreWeightBarWidth = 1.0f;
-        parameters_.ScoreWeightAcceleration = 1.0f;
-        parameters_.ScoreWeightNitroSpeed = 1.0f;
-        parameters_.ScoreWeightMaxSpeed = 1.0f;
-        parameters_.ScoreWeightBrake = 1.0f;
-        parameters_.ScoreWeightSpeedInCurve = 1.0f;
-        parameters_.ScoreWeightSpeedInDrift = 1.0f;
-        parameters_.ScoreWeightNitroAccum = 1.0f;
-        parameters_.ScoreWeightNitroConver = 1.0f;
+        Game::Testing::SetUnitScoreWeights(parameters_);
 
         userClass_ = std::make_shared<CarClass>("USER", "User");
         CarGameValues base;
