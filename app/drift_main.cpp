@@ -1,8 +1,11 @@
-// The game's executable. It runs the engine headless: the boot scene loads, frames run, and it reports what ran.
+// The game's executable. It runs the engine headless: the boot scene loads, frames run, and it reports what
+// ran.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "content/scenes/BootScene.h"
@@ -44,9 +47,15 @@ int main(int argc, char** argv) {
     Game::Content::RegisterBootScene();
     auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
                                                            Engine::LoadSceneMode::Additive);
-    constexpr float kFrame = 1.0f / 60.0f;
-    for (int i = 0; i < frames; ++i)
-        world.Tick(kFrame);
+    // Frames are paced at 60 per second of real time, as on a device: downloads and real-time clocks then see
+    // the time a player would.
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        world.Tick(std::chrono::duration<float>(kFrame).count());
+        next += kFrame;
+        std::this_thread::sleep_until(next);
+    }
     if (!boot->isDone()) {
         std::fprintf(stderr, "drift: the boot scene did not load\n");
         return 1;
@@ -56,7 +65,8 @@ int main(int argc, char** argv) {
     std::printf("drift: headless run of %d frames (%.2f s of game time), %zu objects\n", frames,
                 Engine::Time::time(), world.objectCount());
     if (documents) {
-        std::printf("drift: game data: %zu car classes, %zu races, %zu tournaments\n",
+        std::printf("drift: game data (%s): %zu car classes, %zu races, %zu tournaments\n",
+                    documents->usedCache() ? "downloaded sheets" : "built-in sheets",
                     documents->CarClassesList().size(), documents->RacesList().size(),
                     documents->TournamentsList().size());
     }
