@@ -2,7 +2,7 @@
 // frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameLoop.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -32,17 +32,6 @@ static void BM_WorldTick(benchmark::State& state) {
     }
     for (int i = 0; i < 3; ++i)
         world.Tick(1.0f / 60.0f);  // first-frame steps done: steady state
-    const std::size_t before = Bench::Allocations();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        world.Tick(1.0f / 60.0f);
-        ++frames;
-    }
-    const std::size_t allocs = Bench::Allocations() - before;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(count),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Bench::MeasureFrames(state, world, static_cast<double>(count), "component");
 }
 BENCHMARK(BM_WorldTick)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 // tweens, so the time per frame is the tweens' cost. Also counts heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameLoop.h"
 
 #include <any>
 #include <atomic>
@@ -91,18 +91,7 @@ static void BM_TweenFrame(benchmark::State& state) {
         state.SkipWithError("the tweens are not all running");
         return;
     }
-    const std::size_t before = Bench::Allocations();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        world.Tick(1.0f / 60.0f);
-        ++frames;
-    }
-    const std::size_t allocs = Bench::Allocations() - before;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(static_cast<double>(kTweens),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Bench::MeasureFrames(state, world, static_cast<double>(kTweens), "tween");
     static const char* const kLabels[] = {"2000 position tweens", "2000 mixed tweens", "baseline: no tweens"};
     state.SetLabel(kLabels[state.range(0)]);
 }
