@@ -1,6 +1,6 @@
 # Warnings apply to our own targets only (never to the system's headers).
 function(drift_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror -Wno-missing-field-initializers)
   # GCC 12 reports false -Wrestrict hits inside std::string at -O2 and above (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)

@@ -516,7 +516,7 @@ class JsonLexer {
   public:
     // The text reader's state: how many containers are open, whether the one just opened has had its first
     // member or item asked for yet, and where its keys and texts are decoded.
-    int depth = 0;
+    int openDepth = 0;
     bool justOpened = false;
     std::string keyBuffer;
     std::string textBuffer;
@@ -543,14 +543,14 @@ JsonDetail::Scalar JsonTextReader::ReadScalar() {
 
 bool JsonTextReader::BeginObject() {
     if (lexer_->Peek() != '{') return false;
-    lexer_->EnterContainer(lexer_->depth);
+    lexer_->EnterContainer(lexer_->openDepth);
     lexer_->justOpened = true;
     return true;
 }
 
 bool JsonTextReader::BeginArray() {
     if (lexer_->Peek() != '[') return false;
-    lexer_->EnterContainer(lexer_->depth);
+    lexer_->EnterContainer(lexer_->openDepth);
     lexer_->justOpened = true;
     return true;
 }
@@ -565,7 +565,7 @@ bool JsonTextReader::NextMember(std::string_view& key) {
         more = l.NextAfterValue('}', "expected ',' or '}' in an object");
     }
     if (!more) {
-        --l.depth;
+        --l.openDepth;
         return false;
     }
     key = l.Key(l.keyBuffer);
@@ -581,17 +581,17 @@ bool JsonTextReader::NextItem() {
     } else {
         more = l.NextAfterValue(']', "expected ',' or ']' in an array");
     }
-    if (!more) --l.depth;
+    if (!more) --l.openDepth;
     return more;
 }
 
 void JsonTextReader::SkipValue() {
-    lexer_->SkipValue(lexer_->depth);
+    lexer_->SkipValue(lexer_->openDepth);
 }
 
 void JsonTextReader::ReadTree(JsonValue& out) {
     lexer_->Peek();
-    lexer_->ParseValue(out, lexer_->depth);
+    lexer_->ParseValue(out, lexer_->openDepth);
 }
 
 void JsonTextReader::Finish() {

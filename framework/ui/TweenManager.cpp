@@ -408,9 +408,9 @@ std::string TweenManager::EvaluateText(float t, const std::string& format,
                     Engine::Mathf::Lerp(static_cast<float>(*a), static_cast<float>(*b), tc)));
                 continue;
             }
-        } else if (const float* a = std::any_cast<float>(&from)) {
+        } else if (const float* fa = std::any_cast<float>(&from)) {
             if (const float* b = std::any_cast<float>(&to)) {
-                values.emplace_back(Engine::Mathf::Lerp(*a, *b, tc));
+                values.emplace_back(Engine::Mathf::Lerp(*fa, *b, tc));
                 continue;
             }
         } else if (TextOf(from, fromText) && TextOf(to, toText)) {

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         DirCase{"RelativeXdgIgnored", false, true, nullptr, nullptr, ".local/share/drift", ".cache/drift"},
         DirCase{"Environment", true, false, "env", nullptr, "env", "env/cache"},
         DirCase{"OverrideBeatsEnvironment", true, false, "env", "cli", "cli", "cli/cache"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PathsTest, OverridesChangeTheGeneration) {
     const auto before = Paths::Generation();

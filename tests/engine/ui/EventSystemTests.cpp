@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                  EventTriggerType::PointerUp,
                  true,
                  {"Btn.Enter", "Btn.Down", "Btn.InitDrag", "Btn.BeginDrag", "Btn.Drag", "Btn.Up"}}),
-    [](const ::testing::TestParamInfo<Sabotage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Sabotage>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EventSystemTest, AClickThatDestroysThePressedObjectEndsTheReleaseCleanly) {
     Image* btn = MakeImage("Btn", canvas->transform(), {0, 0}, {100, 100});

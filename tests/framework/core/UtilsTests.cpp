@@ -96,8 +96,8 @@ TEST_F(UtilsTest, Perlin3IsDeterministicAndScaledByAmplitude) {
     EXPECT_FLOAT_EQ(a.x, (Mathf::PerlinNoise(t, 5.0f) - 0.5f) * 4.0f);
     EXPECT_FLOAT_EQ(a.y, (Mathf::PerlinNoise(t, 5.0f + 0.3f) - 0.5f) * 4.0f);
     EXPECT_FLOAT_EQ(a.z, (Mathf::PerlinNoise(t, 5.0f + 0.6f) - 0.5f) * 4.0f);
-    for (float t = 0; t < 10; t += 0.37f) {
-        const Vector3 v = Math::Perlin3(t, 1.5f, 2.0f, 0.25f);
+    for (float s = 0; s < 10; s += 0.37f) {
+        const Vector3 v = Math::Perlin3(s, 1.5f, 2.0f, 0.25f);
         EXPECT_LE(std::fabs(v.x), 1.5f);
         EXPECT_LE(std::fabs(v.y), 1.5f);
         EXPECT_LE(std::fabs(v.z), 1.5f);

@@ -33,9 +33,9 @@ class AnimatorTest : public ::testing::Test {
         return out;
     }
     // Index of the sprite an image shows, or -1.
-    int Shown(const Image* image) const {
+    int Shown(const Image* shownBy) const {
         for (std::size_t i = 0; i < sprites.size(); ++i) {
-            if (image->overrideSprite() == sprites[i].get()) return static_cast<int>(i);
+            if (shownBy->overrideSprite() == sprites[i].get()) return static_cast<int>(i);
         }
         return -1;
     }

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"NoValueColumn", Json::array({{{"Version", "1"}}}), false},
                       VersionCase{"NotANumber", Json::array({{{"Value", "one"}}}), false},
                       VersionCase{"NoRows", Json::array(), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DocumentManagerVersion, NumberIsReadFromTheFirstRowOnly) {
     EXPECT_EQ(DocumentManager::VersionNumber(Json::array({{{"Value", "3"}}, {{"Value", "4"}}})), 3);
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TuningRowWithoutValue", "GlobalParameters",
                    Json::array({{{"Name", "StartCoins"}, {"Value", "5"}}, {{"Name", "MaxFuel"}}})},
         BrokenCase{"TournamentWithoutName", "Tournaments", Json::array({{{"Name", "Cup"}}})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // --- cached copies that are good are used ----------------------------------------------------------------
 
