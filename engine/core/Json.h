@@ -481,7 +481,11 @@ struct JsonCodec<M> {
         out.clear();
         if (json.is_null()) return;
         JsonDetail::ExpectObject(json);
-        for (const auto& [key, value] : json.get_ref<const JsonValue::object_t&>()) {
+        for (const auto& member : json.get_ref<const JsonValue::object_t&>()) {
+            // Named references, not a structured binding: lambdas may not capture bindings before C++20's
+            // relaxation, which not every compiler this tree is checked with has.
+            const std::string& key = member.first;
+            const JsonValue& value = member.second;
             try {
                 V item{};
                 JsonCodec<V>::Read(value, item);
@@ -534,14 +538,20 @@ struct JsonCodec<T> {
             return;
         }
         JsonDetail::ExpectObject(json);
-        for (const auto& [key, value] : json.get_ref<const JsonValue::object_t&>()) {
+        for (const auto& member : json.get_ref<const JsonValue::object_t&>()) {
+            // Named references, not a structured binding: lambdas may not capture bindings before C++20's
+            // relaxation, which not every compiler this tree is checked with has.
+            const std::string& key = member.first;
+            const JsonValue& value = member.second;
             try {
                 std::apply(
                     [&](const auto&... field) {
-                        ((key == field.name
-                              ? (JsonCodec<MemberOf<decltype(field)>>::Read(value, out.*(field.member)), true)
-                              : false) ||
-                         ...);
+                        // The first field of that name reads the value; the fold stops there.
+                        static_cast<void>(((key == field.name ? (JsonCodec<MemberOf<decltype(field)>>::Read(
+                                                                     value, out.*(field.member)),
+                                                                 true)
+                                                              : false) ||
+                                           ...));
                     },
                     Fields());
             } catch (JsonError& e) {
