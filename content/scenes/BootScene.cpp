@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/core/Bindings/InstanceManagerBindings.h"
+#include "framework/core/Instancing/InstanceManager.h"
+#include "framework/ui/ScreenManager.h"
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
@@ -14,9 +17,16 @@ namespace Game::Content {
 void RegisterBootScene() {
     Engine::SceneRegistry::Register(std::string(kBootSceneName), [](Engine::SceneBuildContext&) {
         Game::Managers::DocumentManager::Create();
+        Engine::GameObject::Create("ScreenManager")->AddComponent<TessaroPlatform::UI::ScreenManager>();
+        Engine::GameObject::Create("InstanceManager")
+            ->AddComponent<TessaroPlatform::Instancing::InstanceManager>();
         Engine::GameObject::Create("TweenManager")->AddComponent<TessaroPlatform::UI::TweenManager>();
         Engine::GameObject::Create("TutorialManager")->AddComponent<TessaroPlatform::UI::TutorialManager>();
         Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+        // The bindings subscribe to the screen manager at their first frame, and first frames run in creation
+        // order: they come after the managers and before anything that loads a screen.
+        Engine::GameObject::Create("InstanceManagerBindings")
+            ->AddComponent<TessaroPlatform::Bindings::InstanceManagerBindings>();
     });
 }
 

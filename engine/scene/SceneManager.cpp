@@ -86,6 +86,7 @@ void SceneManager::OnSceneLoads() {
         load.operation = nullptr;
 
         const SceneHandle scene = Integrate(name, builder, mode);
+        operation->scene_ = scene;
         operation->progress_ = 1;
         operation->done_ = true;
         sceneLoaded.Raise(scene, mode);

@@ -44,12 +44,16 @@ class AsyncOperation {
     // 0 to 0.9 while loading, 1 once done.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // The scene a load created, from the moment it integrated (invalid before, and for an unload), so that a
+    // caller can find its objects among several loads of the same name.
+    SceneHandle scene() const { return scene_; }
 
   private:
     friend class SceneManager;
     friend class Resources;
     float progress_ = 0;
     bool done_ = false;
+    SceneHandle scene_;
 };
 
 // Loads scenes from the registry into one world, over several frames, and unloads them. One per world: reach

@@ -8,6 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/core/Bindings/InstanceManagerBindings.h"
+#include "framework/core/Instancing/InstanceManager.h"
+#include "framework/ui/ScreenController.h"
+#include "framework/ui/ScreenManager.h"
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
@@ -37,6 +41,56 @@ TEST(BootScene, LoadsEveryManagerInDependencyOrder) {
     EXPECT_LT(tweens->GetInstanceID(), tutorials->GetInstanceID());
     EXPECT_FALSE(documents->CarClassesList().empty());
     EXPECT_EQ(tweens->gameObject()->scene(), world.FindScene(Game::Content::kBootSceneName));
+}
+
+// A screen of this test, and a component that loads it at its first frame, as the game's start-up will.
+class BootProbeScreen : public TessaroPlatform::UI::ScreenController {
+  public:
+    std::string SceneName() const override { return "TEST_BootProbeScreen"; }
+};
+
+class LoadsAScreenAtItsFirstFrame : public Engine::Behaviour {
+  public:
+    BootProbeScreen* loaded = nullptr;
+
+  protected:
+    void Start() override {
+        loaded = TessaroPlatform::UI::ScreenManager::Instance()->LoadAsyncOrGetScreen<BootProbeScreen>();
+    }
+};
+
+TEST(BootScene, TheBindingsSubscribeBeforeAnythingCreatedAfterThemLoadsAScreen) {
+    Engine::Testing::ScopedDataDirs dirs;
+    Engine::World world(std::make_unique<Engine::ManualRealClock>());
+    Game::Content::RegisterBootScene();
+    Engine::SceneRegistry::Register("TEST_BootProbeScreen", [](Engine::SceneBuildContext&) {
+        Engine::GameObject::Create("ScreenObjects");
+    });
+    // The boot scene followed by a component that loads a screen at its first frame.
+    const Engine::SceneBuilder boot = *Engine::SceneRegistry::Find(Game::Content::kBootSceneName);
+    Engine::SceneRegistry::Register("TEST_BootThenStartup", [boot](Engine::SceneBuildContext& context) {
+        boot(context);
+        Engine::GameObject::Create("Startup")->AddComponent<LoadsAScreenAtItsFirstFrame>();
+    });
+    auto op = Engine::SceneManager::Get().LoadSceneAsync("TEST_BootThenStartup");
+    for (int i = 0; i < 3 && !op->isDone(); ++i)
+        world.Tick(1.0f / 60.0f);
+    ASSERT_TRUE(op->isDone());
+
+    auto* screens = TessaroPlatform::UI::ScreenManager::Instance();
+    auto* instances = TessaroPlatform::Instancing::InstanceManager::Instance();
+    auto* bindings = TessaroPlatform::Bindings::InstanceManagerBindings::Instance();
+    ASSERT_NE(screens, nullptr);
+    ASSERT_NE(instances, nullptr);
+    ASSERT_NE(bindings, nullptr);
+    EXPECT_LT(screens->GetInstanceID(), bindings->GetInstanceID());
+    EXPECT_LT(instances->GetInstanceID(), bindings->GetInstanceID());
+
+    auto* startup = world.FindObjectOfType<LoadsAScreenAtItsFirstFrame>();
+    ASSERT_NE(startup, nullptr);
+    ASSERT_NE(startup->loaded, nullptr);
+    EXPECT_TRUE(instances->IsSceneRegistered(startup->loaded->gameObject()))
+        << "the screen loaded at the first frame is a scene root: the bindings had subscribed already";
 }
 
 }  // namespace

@@ -137,6 +137,27 @@ TEST_F(SceneManagerTest, ProgressAdvancesOncePerFrameAndTheFrameCountIsConfigura
     EXPECT_EQ(scenes.sceneCount(), 3);  // Main and two copies
 }
 
+TEST_F(SceneManagerTest, EachOperationNamesTheSceneItCreatedEvenForTwoLoadsOfOneName) {
+    SceneManager& scenes = SceneManager::Get();
+    auto first = scenes.LoadSceneAsync("TestLevel");
+    auto second = scenes.LoadSceneAsync("TestLevel");
+    auto unknown = scenes.LoadSceneAsync("NoSuchScene");
+    world.Tick(0.02f);
+    EXPECT_FALSE(first->scene().valid()) << "no scene before integration";
+    world.Tick(0.02f);
+    ASSERT_TRUE(first->isDone() && second->isDone());
+    ASSERT_TRUE(first->scene().valid());
+    ASSERT_TRUE(second->scene().valid());
+    EXPECT_NE(first->scene(), second->scene());
+    EXPECT_EQ(scenes.GetSceneByName("TestLevel"), first->scene());
+    for (const auto& op : {first, second}) {
+        const std::vector<GameObject*> roots = scenes.GetRootGameObjects(op->scene());
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(roots[0]->scene(), op->scene());
+    }
+    EXPECT_FALSE(unknown->scene().valid());
+}
+
 TEST_F(SceneManagerTest, LoadRequestedDuringIntegrationWaitsForALaterFrame) {
     SceneManager& scenes = SceneManager::Get();
     scenes.SetLoadFrames(1);
