@@ -105,6 +105,22 @@ std::optional<Spline> Spline::Build(std::vector<SplinePoint> points, bool closed
         }
     }
     spline.length_ = static_cast<float>(sum);
+
+    // Where each step's segment is, and which steps each even slice of the length holds, so that a search
+    // only bisects the few steps of one slice.
+    spline.stepSegment_.resize(kLengthSteps);
+    for (std::size_t i = 0; i < pairs; ++i) {
+        for (std::uint32_t k = spline.starts_[i]; k < spline.starts_[i + 1]; ++k)
+            spline.stepSegment_[k] = static_cast<std::uint16_t>(i);
+    }
+    spline.slices_.resize(kSlices + 1);
+    std::uint32_t k = 0;
+    for (std::size_t b = 0; b <= kSlices; ++b) {
+        const float edge = spline.length_ * static_cast<float>(b) / static_cast<float>(kSlices);
+        while (k + 1 < kLengthSteps && spline.cumulative_[k + 1] <= edge)
+            ++k;
+        spline.slices_[b] = k;
+    }
     return spline;
 }
 
@@ -117,14 +133,18 @@ float Spline::Normalise(float f) const {
 
 void Spline::Locate(float f, std::size_t& segment, float& u) const {
     const float s = f * length_;
-    const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), s);
-    const std::size_t k =
-        std::clamp<std::size_t>(static_cast<std::size_t>(it - cumulative_.begin()), 1, kLengthSteps) - 1;
+    // The step k with cumulative_[k] <= s < cumulative_[k + 1]: bisected within the slice of s, widened by a
+    // step either way against rounding at the slice's edges.
+    const auto slice = std::min(static_cast<std::size_t>(std::max(f, 0.0f) * kSlices), kSlices - 1);
+    const std::uint32_t lo = slices_[slice] > 0 ? slices_[slice] - 1 : 0;
+    const std::uint32_t hi = std::min<std::uint32_t>(slices_[slice + 1] + 2, kLengthSteps);
+    const auto it = std::upper_bound(cumulative_.begin() + lo + 1, cumulative_.begin() + hi + 1, s);
+    // The road's very end belongs to the last step.
+    const auto k =
+        std::min<std::uint32_t>(static_cast<std::uint32_t>(it - cumulative_.begin()) - 1, kLengthSteps - 1);
     const float span = cumulative_[k + 1] - cumulative_[k];
     const float within = span > 0.0f ? std::clamp((s - cumulative_[k]) / span, 0.0f, 1.0f) : 0.0f;
-    // The segment whose steps hold step k.
-    const auto owner = std::upper_bound(starts_.begin(), starts_.end(), static_cast<std::uint32_t>(k));
-    segment = static_cast<std::size_t>(owner - starts_.begin()) - 1;
+    segment = stepSegment_[k];
     const std::uint32_t first = starts_[segment];
     const std::uint32_t steps = starts_[segment + 1] - first;
     u = (static_cast<float>(k - first) + within) / static_cast<float>(steps);

@@ -21,9 +21,9 @@ namespace Engine {
 //
 // At construction the curve is sampled in kLengthSteps steps, shared out evenly among the segments and even
 // in each segment's parameter; the summed chords are its length, and their running sums are the table that
-// turns a fraction of the length into a curve parameter (a binary search, then linear interpolation within
-// one step), so every evaluation costs two short searches and one cubic. Evaluation is safe from any thread
-// once built.
+// turns a fraction of the length into a curve parameter: a binary search, narrowed to the few steps of one of
+// kSlices even slices of the length, then linear interpolation within one step. So every evaluation costs one
+// short search and one cubic. Evaluation is safe from any thread once built.
 class Spline {
   public:
     static constexpr int kLengthSteps = 10000;
@@ -70,8 +70,13 @@ class Spline {
     std::vector<SplinePoint> points_;
     bool closed_ = false;
     std::vector<Segment> segments_;
-    std::vector<std::uint32_t> starts_;  // the first length step of each segment, then kLengthSteps
-    std::vector<float> cumulative_;      // kLengthSteps + 1 running chord sums, from 0 to length_
+    static constexpr std::size_t kSlices = 1024;
+
+    std::vector<std::uint32_t> starts_;       // the first length step of each segment, then kLengthSteps
+    std::vector<float> cumulative_;           // kLengthSteps + 1 running chord sums, from 0 to length_
+    std::vector<std::uint16_t> stepSegment_;  // the segment of each length step
+    std::vector<std::uint32_t>
+        slices_;  // the step at the start of each of kSlices even slices, then the last
     float length_ = 0.0f;
 };
 
