@@ -187,6 +187,12 @@ TEST_F(Circuit, OpenRoadsClampAndLoopsWrapTheFraction) {
     EXPECT_SAME_ROTATION(a.rotation, b.rotation, 1e-6f);
     EXPECT_EQ(a.direction, b.direction);
     EXPECT_VEC3_NEAR(At(*loop, -0.25f).position, At(*loop, 0.75f).position, 1e-3f);
+    // A fraction a hair below a whole lap wraps to the seam itself, not to the lap's end.
+    const Pose seam = At(*loop, 0.0f, 30.0f);
+    const Pose hair = At(*loop, -1e-9f, 30.0f);
+    EXPECT_VEC3_NEAR(hair.position, seam.position, 1e-4f);
+    EXPECT_SAME_ROTATION(hair.rotation, seam.rotation, 1e-6f);
+    EXPECT_EQ(hair.direction, seam.direction);
 }
 
 TEST_F(Circuit, AReverseCircuitRunsFromTheSplinesEndTowardsItsStart) {
