@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "content/circuits/CircuitScenes.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     Engine::Localization::SetLanguage("English");
     Game::Content::RegisterBootScene();
     Game::Content::RegisterScreenScenes();
+    Game::Content::RegisterCircuitScenes();
     auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
                                                            Engine::LoadSceneMode::Additive);
     // Frames are paced at 60 per second of real time, as on a device: downloads and real-time clocks then see

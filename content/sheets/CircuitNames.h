@@ -5,18 +5,19 @@
 
 namespace Game::Content {
 
-// The circuit scenes and the circuit objects in them that the built-in "Races" sheet may name. The scenes
-// are not built yet, so these are the agreed names they will have; the content check refuses a race that
-// names anything else, and the scene work renames them here and in the sheet together.
+// The circuit scenes and the circuit objects in them that the "Races" sheet may name. Each circuit is built
+// from its data file data/circuits/<Circuit>.json; the content check refuses a race that names anything else.
 struct CircuitName {
     std::string_view Scene;
     std::string_view Circuit;
 };
 
-inline constexpr std::array<CircuitName, 3> kCircuitNames = {{
-    {"SCR_Circuit01", "Circuit01"},
-    {"SCR_Circuit02", "Circuit02"},
-    {"SCR_Circuit03", "Circuit03"},
+inline constexpr std::array<CircuitName, 5> kCircuitNames = {{
+    {"SCR_CircuitTraining", "TrainingLoop"},
+    {"SCR_CircuitHarbour", "HarbourDusk"},
+    {"SCR_CircuitCanyon", "DesertCanyon"},
+    {"SCR_CircuitCity", "CityNight"},
+    {"SCR_CircuitMountain", "MountainPass"},
 }};
 
 }  // namespace Game::Content

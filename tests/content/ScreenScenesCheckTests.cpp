@@ -171,7 +171,7 @@ TEST_F(ScreenScenesCheck, TheScreensNotBuiltYetAreGameScreensStillMissing) {
         EXPECT_TRUE(seen.insert(name).second) << name << " is listed twice";
         EXPECT_NE(std::find(game.begin(), game.end(), name), game.end())
             << name << " is no screen of the game";
-        EXPECT_FALSE(Engine::SceneRegistry::Contains(name))
+        EXPECT_EQ(Game::Content::ScreenSceneViewType(name), nullptr)
             << name << " is built now: take it off kScreenScenesNotBuiltYet so that the check covers it";
     }
 }

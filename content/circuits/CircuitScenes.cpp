@@ -1,0 +1,53 @@
+#include "content/circuits/CircuitScenes.h"
+
+#include "content/circuits/CircuitBuilder.h"
+#include "content/circuits/FinishLineTemplate.h"
+#include "content/sheets/CircuitNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Game::Content {
+
+std::string CircuitDataName(std::string_view circuit) {
+    return "Circuits/" + std::string(circuit);
+}
+
+std::optional<CircuitData> LoadCircuitData(std::string_view circuit, std::string& error) {
+    const std::optional<std::string> text = Engine::Resources::LoadDataFile(CircuitDataName(circuit));
+    if (!text) {
+        error = "the data file of circuit " + std::string(circuit) + " cannot be read";
+        return std::nullopt;
+    }
+    std::optional<CircuitData> data = CircuitData::Read(*text, error);
+    if (data && data->Name != circuit) {
+        error = "the data file of circuit " + std::string(circuit) + " names the circuit " + data->Name;
+        return std::nullopt;
+    }
+    return data;
+}
+
+void BuildCircuitScene(std::string_view scene, const std::optional<CircuitData>& data,
+                       const std::string& error) {
+    Engine::GameObject* root = Engine::GameObject::Create("ScreenObjects");
+    std::string why = error;
+    if (data && CircuitBuilder::Build(*data, root->transform(), why) != nullptr) return;
+    Engine::Log::Error("Circuit scene " + std::string(scene) + ": " + why);
+}
+
+void RegisterCircuitScenes() {
+    for (const CircuitName& name : kCircuitNames) {
+        const std::string circuit(name.Circuit);
+        Engine::Resources::RegisterDataFile(CircuitDataName(circuit), "circuits/" + circuit + ".json");
+        const std::string scene(name.Scene);
+        Engine::SceneRegistry::Register(scene, [scene, circuit](Engine::SceneBuildContext&) {
+            std::string error;
+            const std::optional<CircuitData> data = LoadCircuitData(circuit, error);
+            BuildCircuitScene(scene, data, error);
+        });
+    }
+    RegisterFinishLineTemplate();
+}
+
+}  // namespace Game::Content
