@@ -397,6 +397,17 @@ TEST_F(UserManagerTest, TournamentProgressWalksTheTournamentsInOrder) {
     EXPECT_EQ(users->UserProgress(), 13);
 }
 
+TEST_F(UserManagerTest, ClearingARaceTakesItFromTheTournamentOrTheOneBefore) {
+    User user = Record(10, 0);
+    user.TournamentsCompletedSteps = {4, 1};
+    Store(user);
+    UserManager* users = CreateUserManager();
+    users->ClearLastTournamentRace(1);
+    EXPECT_EQ(Stored().TournamentsCompletedSteps, (std::vector<int>{4, 0}));
+    users->ClearLastTournamentRace(1);
+    EXPECT_EQ(Stored().TournamentsCompletedSteps, (std::vector<int>{3, 0}));
+}
+
 TEST_F(UserManagerTest, ProgressLongerThanTheTournamentListReadsOnlyExistingTournaments) {
     User user = Record(10, 0);
     user.TournamentsCompletedSteps = {4, 4, 5, 2};  // saved when a fourth tournament existed
