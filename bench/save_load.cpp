@@ -1,6 +1,7 @@
 // One save of a full player record (JSON text, key derivation, encipherment and the durable write of the
 // settings store) and one load (read, key derivation, decipherment and mapping onto the record), as the user
-// manager does them. Target: under 2 ms each. The cipher-only figures show how much of that the disk takes.
+// manager does them. Target: under 2 ms each. The cipher-only and store-only figures show how much of that
+// the disk's sync takes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/GameConfig.h"
+#include "engine/platform/SettingsStore.h"
 #include "framework/core/Utils/StringEncryption.h"
 #include "game/data/CarClass.h"
 #include "game/data/DocumentManager.h"
@@ -89,3 +91,19 @@ static void BM_DecipherFullRecord(benchmark::State& state) {
         benchmark::DoNotOptimize(UserRecordStore::FromJson(StringEncryption::Decrypt(stored, phrase)));
 }
 BENCHMARK(BM_DecipherFullRecord)->Unit(benchmark::kMillisecond);
+
+// The settings store's durable write of the enciphered text alone (one transaction, synced to disk). Every
+// save's text differs (fresh salt and IV), so two texts take turns: an unchanged value would write nothing.
+static void BM_StoreEncipheredRecord(benchmark::State& state) {
+    FullRecord record;
+    const std::string phrase = Engine::GameConfig::Get(UserRecordStore::kPassPhraseSetting);
+    const std::string texts[2] = {StringEncryption::Encrypt(UserRecordStore::ToJson(record.user), phrase),
+                                  StringEncryption::Encrypt(UserRecordStore::ToJson(record.user), phrase)};
+    Engine::SettingsStore& settings = Engine::SettingsStore::Instance();
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        if (!settings.SetString(UserRecordStore::kKey, texts[turn++ % 2]))
+            state.SkipWithError("the store refused the write");
+    }
+}
+BENCHMARK(BM_StoreEncipheredRecord)->Unit(benchmark::kMillisecond);
