@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/core/Json.h"
+#include "engine/core/World.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/Paths.h"
+#include "game/data/DocumentManager.h"
 #include "game/data/GoogleSpreadsheet.h"
+#include "game/data/User.h"
+#include "game/data/UserRecordStore.h"
 #include "game/data/tools/SheetAssetTool.h"
 #include "game/data/tools/SheetGatewayServer.h"
 
@@ -31,7 +36,10 @@ constexpr const char* kUsage =
     "  gateway serve DIR --port N [--password P]\n"
     "                    answer the spreadsheet gateway's requests on 127.0.0.1:N from DIR/<sheet>.json\n"
     "                    (N = 0 picks a free port); requests must send the password P, by default the\n"
-    "                    game's own \"gatewayPassword\" setting; stop with Ctrl-C\n";
+    "                    game's own \"gatewayPassword\" setting; stop with Ctrl-C\n"
+    "  record show       print the player record of the data directory, deciphered, as indented JSON\n"
+    "  record reset      replace the player record of the data directory with a new default record (the\n"
+    "                    start values of the tuning sheet as the game would load it); asks nothing\n";
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "drift-tools: %s\n%s", problem, kUsage);
@@ -135,6 +143,38 @@ int GatewayServe(const std::vector<std::string>& args) {
     return 0;
 }
 
+int RecordShow() {
+    Game::Documents::UserRecordStore store;
+    std::string error;
+    const std::optional<std::string> text = store.ReadPlainText(error);
+    if (!text) {
+        std::fprintf(stderr, "drift-tools: %s\n", error.c_str());
+        return 1;
+    }
+    try {
+        const std::string indented = Engine::Json::Dump(Engine::Json::Parse(*text), true);
+        std::fwrite(indented.data(), 1, indented.size(), stdout);
+        std::fputc('\n', stdout);
+    } catch (const Engine::JsonError& e) {
+        std::fprintf(stderr, "drift-tools: the record deciphers but is not JSON: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int RecordReset() {
+    // The start values come from the tuning sheet, loaded as the game loads it.
+    Engine::World world;
+    Game::Managers::DocumentManager::Create();
+    const Game::Documents::User user = Game::Documents::User::GetNewDefaultUser();
+    if (!Game::Documents::UserRecordStore().Save(user)) {
+        std::fprintf(stderr, "drift-tools: the new record could not be stored\n");
+        return 1;
+    }
+    std::printf("new player record %s\n", user.UserGuid.ToString().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,5 +202,9 @@ int main(int argc, char** argv) {
         return SheetDecode(p[2]);
     }
     if (command == "gateway" && sub == "serve") return GatewayServe({p.begin() + 2, p.end()});
+    if (command == "record" && (sub == "show" || sub == "reset")) {
+        if (p.size() != 2) return Usage(("record " + sub + " takes no arguments").c_str());
+        return sub == "show" ? RecordShow() : RecordReset();
+    }
     return Usage(("unknown command " + command + (sub.empty() ? "" : " " + sub)).c_str());
 }

@@ -11,12 +11,20 @@
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/LocalNotificationsManager.h"
+#include "game/services/UserManager.h"
 
 namespace Game::Content {
 
 void RegisterBootScene() {
     Engine::SceneRegistry::Register(std::string(kBootSceneName), [](Engine::SceneBuildContext&) {
         Game::Managers::DocumentManager::Create();
+        // The player record is made from the tuning sheet; analytics describes the player from it.
+        Engine::GameObject::Create("UserManager")->AddComponent<Game::Managers::UserManager>();
+        Engine::GameObject::Create("AnalyticsManager")->AddComponent<Game::Managers::AnalyticsManager>();
+        Engine::GameObject::Create("LocalNotificationsManager")
+            ->AddComponent<Game::Managers::LocalNotificationsManager>();
         Engine::GameObject::Create("ScreenManager")->AddComponent<TessaroPlatform::UI::ScreenManager>();
         Engine::GameObject::Create("InstanceManager")
             ->AddComponent<TessaroPlatform::Instancing::InstanceManager>();

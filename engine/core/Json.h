@@ -42,9 +42,9 @@
 // Field types: bool, every integer type, float, double, std::string, enums with a JsonEnum table, Guid
 // (its text), DateTime (ISO 8601 text), std::vector<T>, ordered maps with text or integer keys
 // (Engine::OrderedMap, or any map with Set, clear and iteration over key/value pairs), std::optional<T>
-// (null when empty), JsonValue (the subtree as it is) and other records. JsonCodec<T> can be specialised
-// for further types: static Write(const T&) -> JsonValue and static Read(const JsonValue&, T&), optionally
-// ReadText(JsonTextReader&, T&).
+// and std::shared_ptr<T> (null when empty), JsonValue (the subtree as it is) and other records. JsonCodec<T>
+// can be specialised for further types: static Write(const T&) -> JsonValue and static Read(const JsonValue&,
+// T&), optionally ReadText(JsonTextReader&, T&).
 //
 // Reading rules:
 // - Keys match field names exactly (case-sensitive); unknown keys are ignored; missing keys keep the value
@@ -442,6 +442,32 @@ struct JsonCodec<std::optional<T>> {
         }
         if (!out) out.emplace();
         JsonDetail::ReadFromText(reader, *out);
+    }
+};
+
+// A shared record: null when empty; a value read into a fresh object (never into one that others share).
+template <typename T>
+struct JsonCodec<std::shared_ptr<T>> {
+    static JsonValue Write(const std::shared_ptr<T>& value) {
+        return value ? JsonCodec<T>::Write(*value) : JsonValue(nullptr);
+    }
+    static void Read(const JsonValue& json, std::shared_ptr<T>& out) {
+        if (json.is_null()) {
+            out.reset();
+            return;
+        }
+        auto fresh = std::make_shared<T>();
+        JsonCodec<T>::Read(json, *fresh);
+        out = std::move(fresh);
+    }
+    static void ReadText(JsonTextReader& reader, std::shared_ptr<T>& out) {
+        if (reader.TryNull()) {
+            out.reset();
+            return;
+        }
+        auto fresh = std::make_shared<T>();
+        JsonDetail::ReadFromText(reader, *fresh);
+        out = std::move(fresh);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 #include "engine/core/DateTime.h"
 
@@ -18,6 +20,19 @@ class IWallClock {
     virtual DateTime UtcNow() const = 0;
     // UTC in ticks of 100 ns since 0001-01-01T00:00:00.
     std::int64_t UtcTicks() const { return UtcNow().Ticks(); }
+
+    // The UTC offset in minutes of this clock's zone at an instant. By default the offset of NowLocal(): a
+    // clock that knows no zone rules keeps one offset.
+    virtual int OffsetMinutesAt(const DateTime& instant) const;
+
+    // The instant as this clock's zone reads it (kind Local).
+    DateTime ToLocal(const DateTime& instant) const;
+    // The instant at which this clock's zone shows the wall time `reading` (its Ticks(); its kind is
+    // ignored), as kind Local. Calendar arithmetic ("18:00 tomorrow") goes through here so that it holds
+    // across daylight-saving changes. A wall time shown twice (clocks going back) gives the earlier instant;
+    // one the zone skips (clocks going forward) is moved forward by the skipped length (02:30 becomes 03:30).
+    // Throws std::out_of_range when the instant leaves years 1 to 9999.
+    DateTime FromLocalReading(const DateTime& reading) const;
 };
 
 // The system's clock and time zone, so a daylight-saving change shows up as a new offset.
@@ -25,6 +40,7 @@ class SystemWallClock : public IWallClock {
   public:
     DateTime NowLocal() const override;
     DateTime UtcNow() const override;
+    int OffsetMinutesAt(const DateTime& instant) const override;
 };
 
 // A clock that stands still until told otherwise. Safe to read from other threads while a test moves it.
@@ -37,6 +53,12 @@ class FixedWallClock : public IWallClock {
 
     DateTime NowLocal() const override;
     DateTime UtcNow() const override;
+    int OffsetMinutesAt(const DateTime& instant) const override;
+
+    // The zone's offset in minutes at an instant: a zone with daylight-saving rules for tests. It replaces
+    // the fixed offset until Set or SetOffsetMinutes fixes one again. Offsets beyond +-14:00 read as 0.
+    using Zone = std::function<int(const DateTime& instant)>;
+    void SetZone(Zone zone);
 
     void Set(const DateTime& now);
     // Keeps the instant and changes the zone's offset (a daylight-saving change). Throws std::out_of_range
@@ -50,6 +72,8 @@ class FixedWallClock : public IWallClock {
   private:
     std::atomic<std::int64_t> utcTicks_;
     std::atomic<int> offsetMinutes_;
+    mutable std::mutex zoneMutex_;
+    Zone zone_;
 };
 
 class WallClock {

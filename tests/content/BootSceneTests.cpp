@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/Bindings/InstanceManagerBindings.h"
@@ -15,6 +18,9 @@
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/LocalNotificationsManager.h"
+#include "game/services/UserManager.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace {
@@ -30,17 +36,30 @@ TEST(BootScene, LoadsEveryManagerInDependencyOrder) {
     ASSERT_TRUE(op->isDone());
 
     auto* documents = Game::Managers::DocumentManager::Instance();
+    auto* users = Game::Managers::UserManager::Instance();
+    auto* analytics = Game::Managers::AnalyticsManager::Instance();
+    auto* notifications =
+        world.FindObjectOfType<Game::Managers::LocalNotificationsManager>();  // unregistered
     auto* tweens = TessaroPlatform::UI::TweenManager::Instance();
     auto* tutorials = TessaroPlatform::UI::TutorialManager::Instance();
     ASSERT_NE(documents, nullptr);
+    ASSERT_NE(users, nullptr);
+    ASSERT_NE(analytics, nullptr);
+    ASSERT_NE(notifications, nullptr);
     ASSERT_NE(tweens, nullptr);
     ASSERT_NE(tutorials, nullptr);
     EXPECT_NE(world.FindObjectOfType<Engine::EventSystem>(), nullptr);
-    // Instance ids grow with creation: the document manager comes first.
-    EXPECT_LT(documents->GetInstanceID(), tweens->GetInstanceID());
-    EXPECT_LT(tweens->GetInstanceID(), tutorials->GetInstanceID());
+    // Instance ids grow with creation, and creation steps run in creation order: the player record is made
+    // from the loaded tuning sheet, and analytics describes that player at its first start.
+    const std::vector<int> order = {documents->GetInstanceID(), users->GetInstanceID(),
+                                    analytics->GetInstanceID(), notifications->GetInstanceID(),
+                                    tweens->GetInstanceID(),    tutorials->GetInstanceID()};
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     EXPECT_FALSE(documents->CarClassesList().empty());
+    EXPECT_EQ(users->UserCoins(), Game::Managers::DocumentManager::GlobalParameters().StartCoins);
+    EXPECT_EQ(analytics->CustomDimensions()[2], "CAR_A");
     EXPECT_EQ(tweens->gameObject()->scene(), world.FindScene(Game::Content::kBootSceneName));
+    Engine::SettingsStore::Instance().Close();
 }
 
 // A screen of this test, and a component that loads it at its first frame, as the game's start-up will.

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -453,6 +454,32 @@ TEST(JsonMapperTest, ExactCompactTextOfARecord) {
     const std::string indented = Json::Serialize(saved.Settings, true);
     EXPECT_EQ(indented, "{\n  \"X\": 1,\n  \"Y\": false\n}");
     EXPECT_EQ(Json::Deserialize<Saved>(Json::Serialize(saved, true)), saved);
+}
+
+// Shared records: null when empty, and read into a fresh object, never into one that another holder sees.
+TEST(JsonMapperTest, SharedRecordsAreReadIntoFreshObjects) {
+    using Shared = OrderedMap<std::string, std::shared_ptr<Inner>>;
+    Shared map;
+    map.Set("a", std::make_shared<Inner>());
+    map.Set("none", nullptr);
+    map.Find("a")->get()->X = 7;
+    const std::string text = Json::Serialize(map);
+    EXPECT_EQ(text, R"({"a":{"X":7,"Y":true},"none":null})");
+
+    for (const std::optional<Shared>& read :
+         {std::optional<Shared>(Json::Deserialize<Shared>(text)), ReadDirect<Shared>(text)}) {
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->size(), 2u);
+        EXPECT_EQ(*read->Find("a")->get(), *map.Find("a")->get());
+        EXPECT_EQ(*read->Find("none"), nullptr);
+    }
+
+    const std::shared_ptr<Inner> held = *map.Find("a");
+    std::shared_ptr<Inner> target = held;
+    Json::FromJson(Json::Parse(R"({"X":2})"), target);
+    EXPECT_NE(target, held);
+    EXPECT_EQ(held->X, 7);
+    EXPECT_EQ(target->X, 2);
 }
 
 TEST(JsonMapperTest, NonFiniteNumbersAreNotWritten) {

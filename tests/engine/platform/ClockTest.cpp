@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
@@ -58,6 +61,61 @@ TEST(PlatformClockTest, CurrentIsTheSystemClockUnlessReplaced) {
     }
     EXPECT_NE(&WallClock::Current(), &fixed);
     EXPECT_NE(dynamic_cast<SystemWallClock*>(&WallClock::Current()), nullptr);
+}
+
+// A zone on +01:00 that goes to +02:00 at 2024-03-31T01:00Z and back at 2024-10-27T01:00Z.
+int CentralEuropean2024(const DateTime& instant) {
+    const DateTime forward(2024, 3, 31, 1, 0, 0, 0, DateTimeKind::Utc);
+    const DateTime back(2024, 10, 27, 1, 0, 0, 0, DateTimeKind::Utc);
+    return instant >= forward && instant < back ? 120 : 60;
+}
+
+TEST(PlatformClockTest, LocalReadingsFollowTheZoneAcrossDaylightSavingChanges) {
+    FixedWallClock clock(DateTime(2024, 3, 30, 12, 0, 0, 0, DateTimeKind::Utc));
+    clock.SetZone(CentralEuropean2024);
+    EXPECT_EQ(clock.NowLocal().ToIso8601(), "2024-03-30T13:00:00+01:00");
+    EXPECT_EQ(clock.ToLocal(DateTime(2024, 7, 1, 0, 0, 0, 0, DateTimeKind::Utc)).ToIso8601(),
+              "2024-07-01T02:00:00+02:00");
+
+    struct Case {
+        DateTime reading;
+        const char* local;
+    };
+    const Case cases[] = {
+        {DateTime(2024, 3, 31, 18, 0, 0), "2024-03-31T18:00:00+02:00"},   // after the change
+        {DateTime(2024, 3, 31, 1, 59, 59), "2024-03-31T01:59:59+01:00"},  // just before it
+        {DateTime(2024, 3, 31, 2, 30, 0), "2024-03-31T03:30:00+02:00"},   // skipped: moved forward
+        {DateTime(2024, 10, 27, 2, 30, 0), "2024-10-27T02:30:00+02:00"},  // shown twice: the earlier
+        {DateTime(2024, 10, 27, 3, 0, 0), "2024-10-27T03:00:00+01:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clock.FromLocalReading(c.reading).ToIso8601(), c.local) << c.reading.ToIso8601();
+    // 18:00 to 18:00 across the spring change is 23 hours.
+    EXPECT_EQ((clock.FromLocalReading(DateTime(2024, 3, 31, 18, 0, 0)) -
+               clock.FromLocalReading(DateTime(2024, 3, 30, 18, 0, 0)))
+                  .TotalHours(),
+              23.0);
+
+    // Fixing an offset drops the zone.
+    clock.SetOffsetMinutes(-300);
+    EXPECT_EQ(clock.FromLocalReading(DateTime(2024, 7, 1, 9, 0, 0)).ToIso8601(), "2024-07-01T09:00:00-05:00");
+}
+
+TEST(PlatformClockTest, SystemClockReadsTheSystemZoneRules) {
+    // In a child process, so the zone set there does not reach the other tests.
+    EXPECT_EXIT(
+        {
+            ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+            ::tzset();
+            SystemWallClock system;
+            const bool ok =
+                system.OffsetMinutesAt(DateTime(2024, 1, 15, 0, 0, 0, 0, DateTimeKind::Utc)) == 60 &&
+                system.OffsetMinutesAt(DateTime(2024, 7, 15, 0, 0, 0, 0, DateTimeKind::Utc)) == 120 &&
+                system.FromLocalReading(DateTime(2024, 3, 31, 2, 30, 0)).ToIso8601() ==
+                    "2024-03-31T03:30:00+02:00";
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
