@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/core/Audio/AudioManager.h"
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
@@ -27,14 +29,21 @@ TEST(BootScene, LoadsEveryManagerInDependencyOrder) {
 
     auto* documents = Game::Managers::DocumentManager::Instance();
     auto* tweens = TessaroPlatform::UI::TweenManager::Instance();
+    auto* audio = TessaroPlatform::Audio::AudioManager::Instance();
     auto* tutorials = TessaroPlatform::UI::TutorialManager::Instance();
     ASSERT_NE(documents, nullptr);
     ASSERT_NE(tweens, nullptr);
+    ASSERT_NE(audio, nullptr);
     ASSERT_NE(tutorials, nullptr);
     EXPECT_NE(world.FindObjectOfType<Engine::EventSystem>(), nullptr);
     // Instance ids grow with creation: the document manager comes first.
     EXPECT_LT(documents->GetInstanceID(), tweens->GetInstanceID());
-    EXPECT_LT(tweens->GetInstanceID(), tutorials->GetInstanceID());
+    EXPECT_LT(tweens->GetInstanceID(), audio->GetInstanceID());
+    EXPECT_LT(audio->GetInstanceID(), tutorials->GetInstanceID());
+    // The built-in clips are there for the audio manager to load.
+    const auto* menuMusic = Engine::Resources::Load<Engine::AudioClip>("Audio/Music/music_menu_loop_1");
+    ASSERT_NE(menuMusic, nullptr);
+    EXPECT_TRUE(menuMusic->hasSamples());
     EXPECT_FALSE(documents->CarClassesList().empty());
     EXPECT_EQ(tweens->gameObject()->scene(), world.FindScene(Game::Content::kBootSceneName));
 }
