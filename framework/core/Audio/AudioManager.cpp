@@ -145,8 +145,11 @@ void AudioManager::StartFade(const AudioControllerPtr& audioController, float ta
     if (duration < 0 || AboutZero(duration)) {
         Engine::AudioSource* source = audioController->AudioSource();
         if (source == nullptr) return;
-        const float category = IsSoundFX(audioController) ? volumeSoundFX_ : volumeMusic_;
-        source->SetVolume(category * audioController->MaxVolume() * targetVolume);
+        // A foreign controller's volume is never changed, at once or over time.
+        if (IsSoundFX(audioController) || IsMusic(audioController)) {
+            const float category = IsSoundFX(audioController) ? volumeSoundFX_ : volumeMusic_;
+            source->SetVolume(category * audioController->MaxVolume() * targetVolume);
+        }
         // Stopped as a fade that ran its course would be: left playing, a track faded out this way would be
         // heard again as soon as a category volume is set.
         if (stopWhenFinished) source->Stop();

@@ -72,7 +72,8 @@ class AudioManager : public DesignPatterns::Singleton<AudioManager> {
     void UnPauseAudio(const AudioControllerPtr& audioController);
     // Applies a relative volume by the volume rule; nothing for a foreign controller.
     void SetAudioVolume(const AudioControllerPtr& audioController, float volume);
-    // A new fade never replaces one already running on the same controller: both run.
+    // A new fade never replaces one already running on the same controller: both run. On a foreign controller
+    // a fade changes no volume but still stops the source when asked.
     void StartFade(const AudioControllerPtr& audioController, float targetVolume, float duration,
                    bool stopWhenFinished = false);
 

@@ -128,6 +128,15 @@ TEST_F(AudioManagerTest, SourcesPlayAtMaxVolumeTimesRelativeTimesCategory) {
     EXPECT_TRUE(foreignSource->loop());
     manager_->SetAudioVolume(foreign, 0.5f);
     EXPECT_FLOAT_EQ(foreignSource->volume(), 0.9f);
+    // A fade changes nothing on it but still stops it when asked, at once or at its end.
+    manager_->StartFade(foreign, 0.0f, 0.25f, true);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(foreignSource->volume(), 0.9f);
+    EXPECT_FALSE(foreignSource->isPlaying());
+    manager_->PlayAudio(foreign, true, 1.0f, 0);
+    manager_->StartFade(foreign, 0.0f, 0.0f, true);
+    EXPECT_FLOAT_EQ(foreignSource->volume(), 0.9f);
+    EXPECT_FALSE(foreignSource->isPlaying());
 
     // Stop, pause and resume act on the controller's source; a null controller is ignored.
     manager_->PauseAudio(menu);
