@@ -313,6 +313,17 @@ TEST_F(AudioManagerTest, OneShotCopiesPlayAtTheEffectsVolumeAndGoAfterLengthPlus
     Run(0.125f);
     EXPECT_FALSE(copyObject);
 
+    // A delay below 0 plays at once, and the copy lives exactly the clip's length, not less.
+    manager_->PlayAudioNewInstance(click, 1.0f, -0.25f);
+    sources.clear();
+    world_->FindObjectsOfType<AudioSource>(sources);
+    Engine::Ref<Engine::GameObject> early = sources.back()->gameObject();
+    EXPECT_TRUE(sources.back()->isPlaying());
+    Run(0.375f);
+    EXPECT_TRUE(early);
+    Run(0.125f);
+    EXPECT_FALSE(early);
+
     // A music controller's copy plays at the effects volume too; a foreign controller gets no copy.
     manager_->PlayAudioNewInstance(menu, 1.0f, 0);
     sources.clear();
