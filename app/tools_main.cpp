@@ -1,7 +1,9 @@
 // Developer tools: one executable, one subcommand per tool.
 #include <signal.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "content/audio/SoundBank.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/platform/GameConfig.h"
@@ -33,6 +36,9 @@ constexpr const char* kUsage =
     "built-in\n"
     "                    sheet asset (the format of the sheet cache files)\n"
     "  sheet decode FILE print the JSON text held by a sheet cache file or built-in sheet asset\n"
+    "  audio render RECIPES.json DATADIR [--report]\n"
+    "                    render every clip of a sound recipe file into DATADIR/audio (WAVE files and the\n"
+    "                    list audio/<name>.clips.json); --report prints each clip's length, peak and RMS\n"
     "  gateway serve DIR --port N [--password P]\n"
     "                    answer the spreadsheet gateway's requests on 127.0.0.1:N from DIR/<sheet>.json\n"
     "                    (N = 0 picks a free port); requests must send the password P, by default the\n"
@@ -85,6 +91,46 @@ int SheetDecode(const std::string& file) {
     }
     std::fwrite(text->data(), 1, text->size(), stdout);
     std::fputc('\n', stdout);
+    return 0;
+}
+
+int AudioRender(const std::vector<std::string>& args) {
+    // args: RECIPES.json DATADIR [--report]
+    std::vector<std::string> files;
+    bool report = false;
+    for (const std::string& arg : args) {
+        if (arg == "--report") {
+            report = true;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 2) return Usage("audio render needs RECIPES.json and DATADIR");
+    const std::optional<std::string> text = Engine::ReadFile(files[0]);
+    if (!text) {
+        std::fprintf(stderr, "drift-tools: cannot read %s\n", files[0].c_str());
+        return 1;
+    }
+    std::string error;
+    const auto clips = Game::Content::SoundBank::Render(*text, &error);
+    const std::string group = std::filesystem::path(files[0]).stem().string();
+    if (!clips || !Game::Content::SoundBank::Write(*clips, group, files[1], &error)) {
+        std::fprintf(stderr, "drift-tools: %s: %s\n", files[0].c_str(), error.c_str());
+        return 1;
+    }
+    for (const auto& clip : *clips) {
+        if (!report) break;
+        double peak = 0;
+        double sum = 0;
+        for (float s : clip.data.samples) {
+            peak = std::max(peak, static_cast<double>(std::fabs(s)));
+            sum += static_cast<double>(s) * s;
+        }
+        const double rms = std::sqrt(sum / static_cast<double>(clip.data.samples.size()));
+        std::printf("%-40s %6.3f s  %d ch  peak %6.2f dBFS  RMS %6.2f dBFS%s\n", clip.path.c_str(),
+                    static_cast<double>(clip.data.frames()) / clip.data.sampleRate, clip.data.channels,
+                    20 * std::log10(peak), 20 * std::log10(rms), clip.loop ? "  loop" : "");
+    }
     return 0;
 }
 
@@ -201,6 +247,7 @@ int main(int argc, char** argv) {
         if (p.size() != 3) return Usage("sheet decode needs FILE");
         return SheetDecode(p[2]);
     }
+    if (command == "audio" && sub == "render") return AudioRender({p.begin() + 2, p.end()});
     if (command == "gateway" && sub == "serve") return GatewayServe({p.begin() + 2, p.end()});
     if (command == "record" && (sub == "show" || sub == "reset")) {
         if (p.size() != 2) return Usage(("record " + sub + " takes no arguments").c_str());

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/audio/AudioClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/core/Audio/AudioManager.h"
 #include "framework/core/Bindings/InstanceManagerBindings.h"
 #include "framework/core/Instancing/InstanceManager.h"
 #include "framework/ui/ScreenManager.h"
@@ -19,6 +21,7 @@ namespace Game::Content {
 
 void RegisterBootScene() {
     Engine::SceneRegistry::Register(std::string(kBootSceneName), [](Engine::SceneBuildContext&) {
+        AudioClips::RegisterBuiltIn();
         Game::Managers::DocumentManager::Create();
         // The player record is made from the tuning sheet; analytics describes the player from it.
         Engine::GameObject::Create("UserManager")->AddComponent<Game::Managers::UserManager>();
@@ -29,6 +32,7 @@ void RegisterBootScene() {
         Engine::GameObject::Create("InstanceManager")
             ->AddComponent<TessaroPlatform::Instancing::InstanceManager>();
         Engine::GameObject::Create("TweenManager")->AddComponent<TessaroPlatform::UI::TweenManager>();
+        Engine::GameObject::Create("AudioManager")->AddComponent<TessaroPlatform::Audio::AudioManager>();
         Engine::GameObject::Create("TutorialManager")->AddComponent<TessaroPlatform::UI::TutorialManager>();
         Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
         // The bindings subscribe to the screen manager at their first frame, and first frames run in creation

@@ -1,6 +1,7 @@
 #include "engine/scene/Resources.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -32,6 +33,14 @@ const V* Lookup(const Table<V>& table, std::string_view path, const char* kind) 
     return nullptr;
 }
 
+// Puts the entry under the path; one registered there before is freed, so handles to it read as null.
+template <typename V>
+V* Place(Table<std::unique_ptr<V>>& table, std::string path, std::unique_ptr<V> entry) {
+    V* raw = entry.get();
+    table[std::move(path)] = std::move(entry);
+    return raw;
+}
+
 bool CheckPath(const std::string& path, const char* kind) {
     if (!path.empty()) return true;
     Log::Error(std::string("A ") + kind + " needs a resource path");
@@ -52,23 +61,30 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
 
 AudioClip* Resources::RegisterAudioClip(std::string path, float lengthSeconds) {
     if (!CheckPath(path, "clip")) return nullptr;
-    auto& slot = GetTables().clips[path];
-    slot = std::make_unique<AudioClip>(path, lengthSeconds);
-    return slot.get();
+    auto clip = std::make_unique<AudioClip>(path, lengthSeconds);
+    return Place(GetTables().clips, std::move(path), std::move(clip));
+}
+
+AudioClip* Resources::RegisterAudioClip(std::string path, AudioClipData data) {
+    if (!CheckPath(path, "clip")) return nullptr;
+    if (!data.IsValid()) {
+        Log::Error("The clip \"" + path + "\" has unusable samples");
+        return nullptr;
+    }
+    auto clip = std::make_unique<AudioClip>(path, std::make_shared<const AudioClipData>(std::move(data)));
+    return Place(GetTables().clips, std::move(path), std::move(clip));
 }
 
 Sprite* Resources::RegisterSprite(std::string path, float width, float height, float pixelsPerUnit) {
     if (!CheckPath(path, "sprite")) return nullptr;
-    auto& slot = GetTables().sprites[path];
-    slot = std::make_unique<Sprite>(path, Rect(0, 0, width, height), pixelsPerUnit);
-    return slot.get();
+    auto sprite = std::make_unique<Sprite>(path, Rect(0, 0, width, height), pixelsPerUnit);
+    return Place(GetTables().sprites, std::move(path), std::move(sprite));
 }
 
 Font* Resources::RegisterFont(std::string name) {
     if (!CheckPath(name, "font")) return nullptr;
-    auto& slot = GetTables().fonts[name];
-    slot = std::make_unique<Font>(name);
-    return slot.get();
+    auto font = std::make_unique<Font>(name);
+    return Place(GetTables().fonts, std::move(name), std::move(font));
 }
 
 bool Resources::RegisterDataFile(std::string name, const std::filesystem::path& file) {

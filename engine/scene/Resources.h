@@ -23,7 +23,10 @@ namespace Engine {
 class Resources {
   public:
     static void RegisterTemplate(std::string path, TemplateBuilder builder);
+    // A clip with a length and no samples (silent, timed exactly), or one with samples; samples that are not
+    // valid (`AudioClipData::IsValid`) are refused with an error and give null.
     static AudioClip* RegisterAudioClip(std::string path, float lengthSeconds);
+    static AudioClip* RegisterAudioClip(std::string path, AudioClipData data);
     // A sprite of width x height pixels.
     static Sprite* RegisterSprite(std::string path, float width, float height, float pixelsPerUnit = 100.0f);
     static Font* RegisterFont(std::string name);

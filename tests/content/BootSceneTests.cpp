@@ -9,8 +9,10 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/core/Audio/AudioManager.h"
 #include "framework/core/Bindings/InstanceManagerBindings.h"
 #include "framework/core/Instancing/InstanceManager.h"
 #include "framework/ui/ScreenController.h"
@@ -41,20 +43,27 @@ TEST(BootScene, LoadsEveryManagerInDependencyOrder) {
     auto* notifications =
         world.FindObjectOfType<Game::Managers::LocalNotificationsManager>();  // unregistered
     auto* tweens = TessaroPlatform::UI::TweenManager::Instance();
+    auto* audio = TessaroPlatform::Audio::AudioManager::Instance();
     auto* tutorials = TessaroPlatform::UI::TutorialManager::Instance();
     ASSERT_NE(documents, nullptr);
     ASSERT_NE(users, nullptr);
     ASSERT_NE(analytics, nullptr);
     ASSERT_NE(notifications, nullptr);
     ASSERT_NE(tweens, nullptr);
+    ASSERT_NE(audio, nullptr);
     ASSERT_NE(tutorials, nullptr);
     EXPECT_NE(world.FindObjectOfType<Engine::EventSystem>(), nullptr);
     // Instance ids grow with creation, and creation steps run in creation order: the player record is made
     // from the loaded tuning sheet, and analytics describes that player at its first start.
     const std::vector<int> order = {documents->GetInstanceID(), users->GetInstanceID(),
                                     analytics->GetInstanceID(), notifications->GetInstanceID(),
-                                    tweens->GetInstanceID(),    tutorials->GetInstanceID()};
+                                    tweens->GetInstanceID(),    audio->GetInstanceID(),
+                                    tutorials->GetInstanceID()};
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    // The built-in clips are there for the audio manager to load.
+    const auto* menuMusic = Engine::Resources::Load<Engine::AudioClip>("Audio/Music/music_menu_loop_1");
+    ASSERT_NE(menuMusic, nullptr);
+    EXPECT_TRUE(menuMusic->hasSamples());
     EXPECT_FALSE(documents->CarClassesList().empty());
     EXPECT_EQ(users->UserCoins(), Game::Managers::DocumentManager::GlobalParameters().StartCoins);
     EXPECT_EQ(analytics->CustomDimensions()[2], "CAR_A");
