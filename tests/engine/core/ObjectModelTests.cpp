@@ -126,6 +126,25 @@ TEST_F(ObjectModelTest, HandlesReadAsGoneAfterDestructionOnly) {
     EXPECT_TRUE(m.IsDestroyed());
 }
 
+TEST_F(ObjectModelTest, DereferencingADeadHandleStopsDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is a debug-build assertion";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Ref<Marker> marker = GameObject::Create("A")->AddComponent<Marker>();
+    Ref<GameObject> object = marker->gameObject();
+    EXPECT_EQ(marker->gameObject(), object.get());  // alive: both dereferences work
+    EXPECT_EQ(&*object, object.get());
+    DestroyImmediate(object);
+    EXPECT_EQ(marker.get(), nullptr);  // asking stays safe
+    EXPECT_FALSE(object);
+    EXPECT_DEATH(static_cast<void>(marker->gameObject()), "destroyed object");
+    EXPECT_DEATH(static_cast<void>((*object).name()), "destroyed object");
+    Ref<Marker> none;
+    EXPECT_DEATH(static_cast<void>(none->enabled()), "destroyed object, or to none");
+#endif
+}
+
 struct Listener {
     std::vector<int> got;
     void On(int v) { got.push_back(v); }
