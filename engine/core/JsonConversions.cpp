@@ -26,19 +26,93 @@ struct Whole {
     std::int64_t i = 0;
 };
 
+// Every whole number of this magnitude and below has a double of its own; from here on a double may stand for
+// several whole numbers (9007199254740993.0 reads as 9007199254740992), so it is not taken as exact.
+constexpr double kExactDoubleLimit = 9007199254740992.0;  // 2^53
+
 Whole WholeOfDouble(const Scalar& v, double d) {
     if (!std::isfinite(d)) Fail(Describe(v) + " is not a finite number");
     if (d != std::trunc(d)) Fail(Describe(v) + " has a fraction");
+    if (d >= 18446744073709551616.0 || d < -9223372036854775808.0) Fail(OutOfRange(v));
+    if (std::fabs(d) >= kExactDoubleLimit)
+        Fail(Describe(v) +
+             " is beyond 2^53, where a floating-point number is not exact; write it as an integer");
     Whole w;
     if (d >= 0) {
-        if (d >= 18446744073709551616.0) Fail(OutOfRange(v));
         w.isUnsigned = true;
         w.u = static_cast<std::uint64_t>(d);
     } else {
-        if (d < -9223372036854775808.0) Fail(OutOfRange(v));
         w.i = static_cast<std::int64_t>(d);
     }
     return w;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A decimal text ("-12", "3.0", "1e2", "12.50e1") as an exact whole number, from its digits: no rounding
+// through a double. False when the text is not a decimal number at all; a fraction or a value beyond 64 bits
+// is an error.
+bool WholeOfText(const Scalar& v, std::string_view t, Whole& w) {
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    std::string digits;  // significant digits, leading zeros dropped
+    std::size_t i = 0;
+    std::size_t mantissaDigits = 0;
+    long long exponent = 0;  // of the last digit
+    for (; i < t.size() && IsDigit(t[i]); ++i, ++mantissaDigits) {
+        if (!digits.empty() || t[i] != '0') digits += t[i];
+    }
+    if (i < t.size() && t[i] == '.') {
+        for (++i; i < t.size() && IsDigit(t[i]); ++i, ++mantissaDigits) {
+            if (!digits.empty() || t[i] != '0') digits += t[i];
+            --exponent;
+        }
+    }
+    if (mantissaDigits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativeExponent = t[i++] == '-';
+        if (i == t.size() || !IsDigit(t[i])) return false;
+        long long e = 0;
+        for (; i < t.size() && IsDigit(t[i]); ++i) {
+            if (e < 100000000) e = e * 10 + (t[i] - '0');
+        }
+        exponent += negativeExponent ? -e : e;
+    }
+    if (i != t.size()) return false;
+    if (digits.empty()) {  // zero, whatever its sign and exponent
+        w.isUnsigned = true;
+        return true;
+    }
+    if (exponent < 0) {
+        // The digits below the point must all be zeros.
+        const auto below = static_cast<std::size_t>(-exponent);
+        if (below >= digits.size() ||
+            digits.find_first_not_of('0', digits.size() - below) != std::string::npos)
+            Fail(Describe(v) + " has a fraction");
+        digits.resize(digits.size() - below);
+    } else if (exponent > 0) {
+        if (digits.size() + static_cast<std::size_t>(exponent) > 20) Fail(OutOfRange(v));
+        digits.append(static_cast<std::size_t>(exponent), '0');
+    }
+    std::uint64_t magnitude = 0;
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (res.ec != std::errc()) Fail(OutOfRange(v));
+    if (!negative) {
+        w.isUnsigned = true;
+        w.u = magnitude;
+    } else if (magnitude <= std::uint64_t{1} << 63) {
+        w.i = static_cast<std::int64_t>(0 - magnitude);
+    } else {
+        Fail(OutOfRange(v));
+    }
+    return true;
 }
 
 Whole ReadWhole(const Scalar& v) {
@@ -55,20 +129,8 @@ Whole ReadWhole(const Scalar& v) {
             return WholeOfDouble(v, v.number);
         case JsonValue::value_t::string: {
             const std::string_view text = TrimAsciiSpace(v.text);
-            if (TryParseInt64(text, w.i)) return w;
-            // Beyond int64: a plain unsigned number.
-            const std::string_view digits = !text.empty() && text[0] == '+' ? text.substr(1) : text;
-            const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), w.u);
-            const bool whole =
-                !digits.empty() && digits[0] != '-' && res.ptr == digits.data() + digits.size();
-            if (whole && res.ec == std::errc()) {
-                w.isUnsigned = true;
-                return w;
-            }
-            if (whole && res.ec == std::errc::result_out_of_range) Fail(OutOfRange(v));
-            double d = 0;
-            if (!TryParseDouble(text, d) || !std::isfinite(d)) Fail(Describe(v) + " is not a number");
-            return WholeOfDouble(v, d);
+            if (TryParseInt64(text, w.i) || WholeOfText(v, text, w)) return w;
+            Fail(Describe(v) + " is not a number");
         }
         default:
             Fail("expected a whole number, got " + Describe(v));

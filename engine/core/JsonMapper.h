@@ -44,10 +44,13 @@
 //   value outside the integer type's range or the float type's finite range, NaN or an infinity, an enum
 //   value outside its table: each is an error.
 // - Scalars convert leniently: an integer field takes a JSON number without a fraction (3, 3.0, 1e2) or a
-//   text holding one (white space around it allowed); a float field takes a number or a numeric text; a
-//   bool field takes true/false or the texts "true"/"false" in any case; a text field takes a number as its
-//   shortest round-trip text ("1.5"; 1.0 gives "1") and a bool as "true"/"false". An enum takes its
-//   number, a numeric text, or an entry's name (exact).
+//   text holding one (white space around it allowed), a text being read exactly from its digits. A number
+//   written with a fraction or an exponent (or beyond 64 bits) is a double, which is exact only below 2^53:
+//   into an integer field, a larger one is an error, since it may stand for another whole number
+//   (9007199254740993.0 reads as 9007199254740992). A float field takes a number or a numeric text; a bool
+//   field takes true/false or the texts "true"/"false" in any case; a text field takes a number as its
+//   shortest round-trip text ("1.5"; 1.0 gives "1") and a bool as "true"/"false". An enum takes its number,
+//   a numeric text, or an entry's name (exact).
 // - null: a text field becomes "", a list or map becomes empty, a record is reset to its default, an
 //   optional becomes empty.
 // - Lists and maps are replaced by what is read (never merged with their defaults); a record field is read
