@@ -136,17 +136,19 @@ class World {
     // (or step) that is still running can touch freed memory; handles read as gone at once all the same.
     class DispatchScope {
       public:
-        explicit DispatchScope(World& world) : world_(world) { ++world_.dispatchDepth_; }
-        ~DispatchScope() {
-            if (--world_.dispatchDepth_ == 0 && (!world_.deadObjects_.empty() || !world_.deadHosts_.empty()))
-                world_.ReleaseDead();
-        }
+        explicit DispatchScope(World& world) : world_(world) { world_.EnterCall(); }
+        ~DispatchScope() { world_.LeaveCall(); }
         DispatchScope(const DispatchScope&) = delete;
         DispatchScope& operator=(const DispatchScope&) = delete;
 
       private:
         World& world_;
     };
+    friend class EngineCallScope;  // the same scope, for code outside the world
+    void EnterCall() { ++dispatchDepth_; }
+    void LeaveCall() {
+        if (--dispatchDepth_ == 0 && (!deadObjects_.empty() || !deadHosts_.empty())) ReleaseDead();
+    }
     void ReleaseDead();
 
     GameObject* NewObject(std::string name);

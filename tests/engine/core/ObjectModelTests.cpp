@@ -173,6 +173,38 @@ TEST(EventTest, IdentityBasedAddRemoveAndSnapshotRaise) {
     EXPECT_EQ(std::count(b.got.begin(), b.got.end(), 3), 1);
 }
 
+// Subscribes to an event; tells when it is called and when its memory goes.
+class Subscriber : public Behaviour {
+  public:
+    int* calls = nullptr;
+    bool* freed = nullptr;
+    ~Subscriber() override {
+        if (freed) *freed = true;
+    }
+    void OnRaised(bool) { ++*calls; }
+};
+
+TEST_F(ObjectModelTest, AnEventRaisedOutsideAnyEngineCallFreesWhatItsHandlersDestroyOnlyOnceItEnds) {
+    // As the window backend raises focus and pause: outside any frame. The first handler destroys an object
+    // at once whose component comes later in the snapshot.
+    Event<bool> focus;
+    int calls = 0;
+    bool freed = false;
+    bool freedDuringRaise = false;
+    GameObject* target = GameObject::Create("Target");
+    Subscriber* later = target->AddComponent<Subscriber>();
+    later->calls = &calls;
+    later->freed = &freed;
+    focus.Add([&](bool) { DestroyImmediate(target); });
+    focus.Add(later, &Subscriber::OnRaised);
+    focus.Add([&](bool) { freedDuringRaise = freed; });
+    focus.Raise(true);
+    EXPECT_EQ(calls, 1);  // the snapshot still calls it, on memory that is still there
+    EXPECT_FALSE(freedDuringRaise);
+    EXPECT_TRUE(freed);  // freed when the raise returned
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
 TEST(EventTest, HandlersThatAddOrRemoveDuringARaiseTakeEffectNextTime) {
     Event<> ev;
     std::vector<std::string> calls;
