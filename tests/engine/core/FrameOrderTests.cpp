@@ -229,6 +229,21 @@ TEST_F(FrameOrderTest, FrameTimeIsCappedAndFixedStepsBounded) {
     EXPECT_EQ(Time::frameCount(), 1u);
 }
 
+TEST_F(FrameOrderTest, AFixedStepLongerThanTheFrameCapStillRunsAtMostOncePerFrame) {
+    Recorder* a = Make("A");
+    std::vector<float> dts;
+    a->onFixed = [&](Recorder*) { dts.push_back(Time::deltaTime()); };
+    Time::SetMaximumDeltaTime(0.25f);
+    Time::SetFixedDeltaTime(0.5f);  // max / fixed < 1: the cap is still one step
+    std::vector<std::size_t> stepsAfter;
+    for (int i = 0; i < 4; ++i) {
+        world.Tick(1.0f);  // capped to 0.25 s
+        stepsAfter.push_back(dts.size());
+    }
+    EXPECT_EQ(stepsAfter, (std::vector<std::size_t>{0, 1, 1, 2}));
+    EXPECT_EQ(dts, (std::vector<float>{0.5f, 0.5f}));
+}
+
 TEST_F(FrameOrderTest, SendMessageReachesEveryComponentWithoutReceiver) {
     Recorder* a = Make("A");
     a->gameObject()->AddComponent<Recorder>()->label = "A2";
