@@ -9,22 +9,14 @@
 
 #include "engine/core/BehaviourList.h"
 #include "engine/core/Component.h"
+#include "engine/core/CreationBatch.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/IWorldSystem.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
-
-// A subsystem that takes part in the frame at fixed points (scene loading, input, rendering).
-class IWorldSystem {
-  public:
-    virtual ~IWorldSystem() = default;
-    virtual void OnSceneLoads() {}  // step 2
-    virtual void OnInput() {}       // step 5
-    virtual void OnEndOfFrame() {}  // step 9, after pending destructions
-    virtual void OnRender() {}      // step 10
-};
 
 struct TimeState {
     float deltaTime = 0;
@@ -276,17 +268,5 @@ template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Get().FindObjectOfType<T>(includeInactive);
 }
-
-// RAII creation batch on the current world.
-class CreationBatch {
-  public:
-    CreationBatch() : world_(World::Get()) { world_.BeginCreationBatch(); }
-    ~CreationBatch() { world_.EndCreationBatch(); }
-    CreationBatch(const CreationBatch&) = delete;
-    CreationBatch& operator=(const CreationBatch&) = delete;
-
-  private:
-    World& world_;
-};
 
 }  // namespace Engine
