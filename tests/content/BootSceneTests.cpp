@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -11,6 +12,7 @@
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
+#include "game/services/AdsManagerTMX.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace {
@@ -37,6 +39,15 @@ TEST(BootScene, LoadsEveryManagerInDependencyOrder) {
     EXPECT_LT(tweens->GetInstanceID(), tutorials->GetInstanceID());
     EXPECT_FALSE(documents->CarClassesList().empty());
     EXPECT_EQ(tweens->gameObject()->scene(), world.FindScene(Game::Content::kBootSceneName));
+
+    // The ad driver comes after the managers, with the mediation app hash of the game's settings; at its
+    // first frame it moved to the kept scene.
+    auto* ads = Game::Services::AdsManagerTMX::Instance();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_LT(world.FindObjectOfType<Engine::EventSystem>()->GetInstanceID(), ads->GetInstanceID());
+    EXPECT_EQ(ads->AppId().size(), 24u);
+    EXPECT_EQ(ads->AppId().find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(ads->gameObject()->scene(), world.dontDestroyOnLoadScene());
 }
 
 }  // namespace
