@@ -33,19 +33,20 @@ struct Box {
     }
 };
 
-// Entry distance of the ray into the box, when it meets the box within [0, maxT].
-inline bool SlabHit(const Vector3& mn, const Vector3& mx, const Vector3& o, const Vector3& inv, float maxT,
+// Entry distance of the ray into the box, when it meets the box within [0, maxT]; `oi` is the origin times
+// the inverse direction, so each slab costs one multiply-add per side.
+inline bool SlabHit(const Vector3& mn, const Vector3& mx, const Vector3& inv, const Vector3& oi, float maxT,
                     float& entry) {
-    float t1 = (mn.x - o.x) * inv.x;
-    float t2 = (mx.x - o.x) * inv.x;
+    float t1 = mn.x * inv.x - oi.x;
+    float t2 = mx.x * inv.x - oi.x;
     float lo = std::min(t1, t2);
     float hi = std::max(t1, t2);
-    t1 = (mn.y - o.y) * inv.y;
-    t2 = (mx.y - o.y) * inv.y;
+    t1 = mn.y * inv.y - oi.y;
+    t2 = mx.y * inv.y - oi.y;
     lo = std::max(lo, std::min(t1, t2));
     hi = std::min(hi, std::max(t1, t2));
-    t1 = (mn.z - o.z) * inv.z;
-    t2 = (mx.z - o.z) * inv.z;
+    t1 = mn.z * inv.z - oi.z;
+    t2 = mx.z * inv.z - oi.z;
     lo = std::max(lo, std::min(t1, t2));
     hi = std::min(hi, std::max(t1, t2));
     entry = lo;
@@ -193,6 +194,7 @@ void TriangleBvh::Build(const Mesh& mesh) {
 bool TriangleBvh::Raycast(const Vector3& origin, const Vector3& direction, float maxT, Hit& hit) const {
     if (nodes_.empty() || !(maxT >= 0.0f)) return false;
     const Vector3 inv(SafeInverse(direction.x), SafeInverse(direction.y), SafeInverse(direction.z));
+    const Vector3 oi = Vector3::Scale(origin, inv);
     struct Entry {
         std::uint32_t node;
         float t;
@@ -202,7 +204,7 @@ bool TriangleBvh::Raycast(const Vector3& origin, const Vector3& direction, float
     float best = maxT;
     bool found = false;
     float entry = 0.0f;
-    if (!SlabHit(nodes_[0].min, nodes_[0].max, origin, inv, best, entry)) return false;
+    if (!SlabHit(nodes_[0].min, nodes_[0].max, inv, oi, best, entry)) return false;
     stack[static_cast<std::size_t>(top++)] = {0, entry};
     while (top > 0) {
         const Entry e = stack[static_cast<std::size_t>(--top)];
@@ -236,8 +238,8 @@ bool TriangleBvh::Raycast(const Vector3& origin, const Vector3& direction, float
         float tr = 0.0f;
         const Node& l = nodes_[node.first];
         const Node& r = nodes_[node.first + 1];
-        const bool hl = SlabHit(l.min, l.max, origin, inv, best, tl);
-        const bool hr = SlabHit(r.min, r.max, origin, inv, best, tr);
+        const bool hl = SlabHit(l.min, l.max, inv, oi, best, tl);
+        const bool hr = SlabHit(r.min, r.max, inv, oi, best, tr);
         // The nearer child is searched first, so farther boxes are often skipped.
         if (hl && hr) {
             if (tl <= tr) {
