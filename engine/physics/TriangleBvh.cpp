@@ -132,8 +132,10 @@ void TriangleBvh::Build(const Mesh& mesh) {
         // Binned surface-area heuristic along the widest axis of the centres.
         const float scale = static_cast<float>(kBins) / extent[axis];
         auto binOf = [&](std::uint32_t tri) {
-            const int b = static_cast<int>((centroids[tri][axis] - centres.min[axis]) * scale);
-            return std::clamp(b, 0, kBins - 1);
+            // Clamped as a float, so no value (a NaN vertex's included) is cast out of range.
+            const float f = (centroids[tri][axis] - centres.min[axis]) * scale;
+            if (!(f > 0.0f)) return 0;
+            return f >= static_cast<float>(kBins - 1) ? kBins - 1 : static_cast<int>(f);
         };
         std::array<Box, kBins> binBoxes;
         std::array<std::uint32_t, kBins> binCounts{};

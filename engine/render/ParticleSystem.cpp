@@ -15,11 +15,16 @@ namespace {
 
 constexpr Vector3 kGravity{0.0f, -9.81f, 0.0f};
 constexpr float kMinDuration = 0.05f;
+// A step longer than this many cycles (only a hand-made Simulate can be) skips the cycles beyond.
+constexpr int kMaxCyclesPerStep = 1000;
 
 }  // namespace
 
 void ParticleSystem::Awake() {
-    SetRandomSeed(Random::NextUInt());
+    if (!seedFixed_) {
+        seed_ = Random::NextUInt();
+        rng_ = seed_;
+    }
     gameObject()->world()->Service<RenderSystem>().AddParticleSystem(this);
 }
 
@@ -39,6 +44,7 @@ void ParticleSystem::Update() {
 void ParticleSystem::SetRandomSeed(std::uint32_t seed) {
     seed_ = seed;
     rng_ = seed;
+    seedFixed_ = true;
 }
 
 float ParticleSystem::NextFloat() {
@@ -102,13 +108,13 @@ void ParticleSystem::Simulate(float seconds) {
         const float duration = std::max(duration_, kMinDuration);
         float from = time_;
         float to = time_ + seconds;
-        while (to >= duration) {
+        for (int cycles = 0; to >= duration; ++cycles) {
             EmitOver(from, duration);
             if (!loop_) {
                 cycleDone_ = true;
                 break;
             }
-            to -= duration;
+            to = cycles < kMaxCyclesPerStep ? to - duration : std::fmod(to, duration);
             from = 0.0f;
         }
         time_ = cycleDone_ ? duration : to;
@@ -122,7 +128,8 @@ void ParticleSystem::EmitOver(float from, float to) {
         emitDebt_ = 0.0f;
         return;
     }
-    emitDebt_ += std::max(rateOverTime_, 0.0f) * (to - from);
+    const float rate = std::isfinite(rateOverTime_) && rateOverTime_ > 0.0f ? rateOverTime_ : 0.0f;
+    emitDebt_ += rate * (to - from);
     const float whole = std::floor(emitDebt_);
     emitDebt_ -= whole;
     int count = static_cast<int>(std::min(whole, 1e6f));

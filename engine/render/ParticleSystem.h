@@ -99,7 +99,7 @@ class ParticleSystem : public Behaviour {
     const SizeCurve& sizeOverLifetime() const { return sizeOverLifetime_; }
     void SetSizeOverLifetime(SizeCurve curve) { sizeOverLifetime_ = std::move(curve); }
 
-    // Fixes the generator's seed (and restarts its sequence).
+    // Fixes the generator's seed (and restarts its sequence); set before creation, it is kept.
     void SetRandomSeed(std::uint32_t seed);
     std::uint32_t randomSeed() const { return seed_; }
 
@@ -169,6 +169,7 @@ class ParticleSystem : public Behaviour {
 
     std::uint32_t seed_ = 0;
     std::uint64_t rng_ = 0;
+    bool seedFixed_ = false;
     bool playing_ = false;
     bool paused_ = false;
     bool cycleDone_ = false;  // a non-looping cycle has ended

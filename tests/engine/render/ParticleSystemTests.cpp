@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,15 @@ TEST_F(ParticleSystemTest, SeededRunsRepeatAndSpacesAndGravityApply) {
     Random::InitState(42);
     EXPECT_EQ(MakeSystem()->randomSeed(), first);
 
+    // A seed set by a builder before the creation step is kept.
+    ParticleSystem* fixed = nullptr;
+    {
+        CreationBatch batch;
+        fixed = GameObject::Create("Fixed")->AddComponent<ParticleSystem>();
+        fixed->SetRandomSeed(5);
+    }
+    EXPECT_EQ(fixed->randomSeed(), 5u);
+
     // Gravity pulls; a local-space particle follows its object, a world-space one stays where it was made.
     ParticleSystem* local = MakeSystem("Local");
     ParticleSystem* worldSpace = MakeSystem("World");
@@ -195,6 +205,19 @@ TEST_F(ParticleSystemTest, SeededRunsRepeatAndSpacesAndGravityApply) {
     EXPECT_NEAR(drawn[0].position.x, 10.0f, 1e-5f);
     EXPECT_NEAR(drawn[1].position.x, 0.0f, 1e-5f);
     EXPECT_NEAR(drawn[1].position.y, -9.81f * kStep * kStep, 1e-5f);
+}
+
+TEST_F(ParticleSystemTest, UnusableSettingsEmitNothingAndLongStepsEnd) {
+    ParticleSystem* ps = MakeSystem();
+    ps->SetRateOverTime(std::nanf(""));
+    Frames(3);
+    EXPECT_EQ(ps->particleCount(), 0u);
+    ps->SetRateOverTime(100);
+    ps->SetStartLifetime(1e9f);
+    ps->SetMaxParticles(50);
+    ps->Simulate(1e9f);  // millions of cycles in one step
+    EXPECT_EQ(ps->particleCount(), 50u);
+    EXPECT_LT(ps->time(), ps->duration());
 }
 
 TEST_F(ParticleSystemTest, ColourAndSizeFollowTheirCurvesOverALife) {

@@ -115,7 +115,9 @@ void Flare::Update() {
         materials_[1]->SetColor(c);
     }
     if (Engine::MeshRenderer* renderer = renderer_.get()) {
-        renderer->SetSharedMaterials({materials_[0], materials_[1]});
+        const auto& current = renderer->sharedMaterials();
+        if (current.size() != 2 || current[0] != materials_[0] || current[1] != materials_[1])
+            renderer->SetSharedMaterials({materials_[0], materials_[1]});
         const bool visible = flareAlpha_ > 0.0f;
         if (renderer->enabled() != visible) renderer->SetEnabled(visible);
     }
