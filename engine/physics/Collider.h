@@ -24,7 +24,7 @@ class Collider : public Component {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
+    void OnDestroy() final;  // leaves the registry: subclasses cannot skip it
 
     // A world ray carried into the object's local space. The same t gives the same point in both spaces,
     // so local hit parameters are world distances along a unit world direction.

@@ -20,7 +20,7 @@ class Light : public Behaviour {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
+    void OnDestroy() final;  // leaves the registry: subclasses cannot skip it
 
   private:
     LightType type_ = LightType::Directional;

@@ -43,7 +43,7 @@ class MeshRenderer : public Component {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
+    void OnDestroy() final;  // leaves the registry: subclasses cannot skip it
 
   private:
     bool enabled_ = true;

@@ -135,7 +135,7 @@ class ParticleSystem : public Behaviour {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
+    void OnDestroy() final;  // leaves the registry: subclasses cannot skip it
     void OnEnable() override;
     void Update() override;
 
