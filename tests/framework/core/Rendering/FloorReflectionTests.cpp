@@ -231,13 +231,20 @@ TEST_F(FloorReflectionTest, EachSourceCameraGetsItsOwnReflectionCamera) {
     world.Tick(0.02f);
     EXPECT_EQ(floor->ReflectionCameraFor(main), forMain);  // kept and reused
     EXPECT_EQ(floor->ReflectionCameraCount(), 2u);
+    // A reflection camera whose object went (with its scene, say) is made again at the next render.
+    DestroyImmediate(forSide->gameObject());
+    world.Tick(0.02f);
+    ASSERT_NE(floor->ReflectionCameraFor(side), nullptr);
+    EXPECT_EQ(floor->ReflectionCameraFor(side)->gameObject()->name(),
+              prefix + std::to_string(side->GetInstanceID()));
+    EXPECT_EQ(floor->ReflectionCameraCount(), 2u);
 
     // A main camera set on the component is used whichever camera renders.
     floor->SetMainCamera(side);
     Testing::Headless().Clear();
     main->Render();
     ASSERT_EQ(Nested().size(), 1u);
-    EXPECT_EQ(Nested()[0]->camera, forSide);
+    EXPECT_EQ(Nested()[0]->camera, floor->ReflectionCameraFor(side));
 }
 
 TEST_F(FloorReflectionTest, ANewTextureSizeReplacesTheTextureAtTheNextRender) {
