@@ -164,7 +164,7 @@ void AdsManagerTMX::ChangeCamerasRect(const Engine::Rect& rect) {
         Engine::Log::Info(Engine::Format("New y-axis height of cameras: {0}", y));
     }
     for (Engine::Camera* camera : Engine::Camera::allCameras()) {
-        if (!camera->gameObject()->CompareTag(kBlackCameraTag)) camera->rect = viewport;
+        if (!camera->gameObject()->CompareTag(kBlackCameraTag)) camera->SetRect(viewport);
     }
 }
 

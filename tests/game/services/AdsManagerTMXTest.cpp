@@ -319,10 +319,10 @@ TEST_F(AdsDriverTest, BannerLiftsTheCamerasOnTabletsAndOnUncroppedPhones) {
         caseWorld.Tick(1.0f / 60.0f);  // the lift waits for the driver's next frame
         EXPECT_FALSE(ads->HaveToChangeCameras());
         const float y = c.lifted ? 150.0f / static_cast<float>(c.height) : 0.0f;
-        EXPECT_FLOAT_EQ(main->rect.y, y);
-        EXPECT_FLOAT_EQ(main->rect.height, 1.0f);
+        EXPECT_FLOAT_EQ(main->rect().y, y);
+        EXPECT_FLOAT_EQ(main->rect().height, 1.0f);
         EXPECT_FLOAT_EQ(main->pixelRect().height, static_cast<float>(c.lifted ? c.height - 150 : c.height));
-        EXPECT_FLOAT_EQ(black->rect.y, 0.0f);
+        EXPECT_FLOAT_EQ(black->rect().y, 0.0f);
         Engine::Application::ResetForTests();
     }
 }
@@ -330,13 +330,13 @@ TEST_F(AdsDriverTest, BannerLiftsTheCamerasOnTabletsAndOnUncroppedPhones) {
 TEST_F(AdsDriverTest, ChangeCamerasRectWithoutHeightRestoresTheFullScreen) {
     AdsManagerTMX* ads = MakeDriver();
     auto* camera = Engine::GameObject::Create("Main")->AddComponent<Engine::Camera>();
-    camera->rect = Engine::Rect(0, 0.2f, 1, 1);
+    camera->SetRect(Engine::Rect(0, 0.2f, 1, 1));
     Engine::LogCapture log;
     ads->ChangeCamerasRect(Engine::Rect(0, 0, 0, 0));
-    EXPECT_FLOAT_EQ(camera->rect.y, 0.0f);
+    EXPECT_FLOAT_EQ(camera->rect().y, 0.0f);
     EXPECT_TRUE(log.Contains("ChangeCamerasRect --- 0"));
     ads->ChangeCamerasRect(Engine::Rect(0, 0, 0, 108));
-    EXPECT_FLOAT_EQ(camera->rect.y, 0.1f);
+    EXPECT_FLOAT_EQ(camera->rect().y, 0.1f);
     EXPECT_TRUE(log.Contains("New y-axis height of cameras: 0.1"));
 }
 
