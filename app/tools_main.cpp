@@ -13,8 +13,8 @@
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/Paths.h"
 #include "game/data/GoogleSpreadsheet.h"
-#include "game/data/tools/SheetAssetTool.h"
-#include "game/data/tools/SheetGatewayServer.h"
+#include "tools/SheetAssetTool.h"
+#include "tools/SheetGatewayServer.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int SheetEncode(const std::string& in, const std::string& out) {
         return 1;
     }
     std::string error;
-    const std::optional<std::string> bytes = Tessaro::EncodeSheetAsset(*text, error);
+    const std::optional<std::string> bytes = Game::Tools::EncodeSheetAsset(*text, error);
     if (!bytes) {
         std::fprintf(stderr, "drift-tools: %s: %s\n", in.c_str(), error.c_str());
         return 1;
@@ -70,7 +70,7 @@ int SheetDecode(const std::string& file) {
         return 1;
     }
     std::string error;
-    const std::optional<std::string> text = Tessaro::DecodeSheetAsset(*bytes, error);
+    const std::optional<std::string> text = Game::Tools::DecodeSheetAsset(*bytes, error);
     if (!text) {
         std::fprintf(stderr, "drift-tools: %s: %s\n", file.c_str(), error.c_str());
         return 1;
@@ -121,7 +121,7 @@ int GatewayServe(const std::vector<std::string>& args) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    Tessaro::SheetGatewayServer server(*dir, *password);
+    Game::Tools::SheetGatewayServer server(*dir, *password);
     std::string error;
     if (!server.Start(*port, error)) {
         std::fprintf(stderr, "drift-tools: %s\n", error.c_str());

@@ -18,7 +18,7 @@
 #include "engine/platform/Paths.h"
 #include "game/data/DocumentManager.h"
 #include "game/data/GoogleSpreadsheet.h"
-#include "game/data/tools/SheetGatewayServer.h"
+#include "tools/SheetGatewayServer.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace {
@@ -124,7 +124,7 @@ class DocumentManagerRefresh : public ::testing::Test {
     Engine::Testing::ScopedDataDirs dirs_;
     Engine::Testing::TempDir served_;
     std::unique_ptr<Engine::World> world_ = NewWorld();
-    Tessaro::SheetGatewayServer server_{served_.path(), kPassword};
+    Game::Tools::SheetGatewayServer server_{served_.path(), kPassword};
     std::map<std::string, Json> online_;
     Engine::GameObject* helper_ = nullptr;
     int outdated_ = 0;

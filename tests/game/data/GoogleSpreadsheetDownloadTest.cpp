@@ -9,7 +9,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/NrbfString.h"
-#include "game/data/tools/SheetGatewayServer.h"
+#include "tools/SheetGatewayServer.h"
 #include "tests/game/data/SheetTestSupport.h"
 
 namespace Tessaro {
@@ -52,7 +52,7 @@ class SheetDownloadTest : public Testing::SheetTest {
     }
 
     Engine::Testing::TempDir gatewayDir_;
-    SheetGatewayServer server_{gatewayDir_.path(), kPassword};
+    Game::Tools::SheetGatewayServer server_{gatewayDir_.path(), kPassword};
     std::string oldCache_;
 };
 
@@ -111,7 +111,7 @@ TEST_F(SheetDownloadTest, EmptyResponseIsAnError) {
 
 TEST_F(SheetDownloadTest, WrongPasswordIsRefused) {
     WriteText(gatewayDir_.path() / "Cars.json", "[]");
-    SheetGatewayServer other(gatewayDir_.path(), "another password");
+    Game::Tools::SheetGatewayServer other(gatewayDir_.path(), "another password");
     std::string error;
     ASSERT_TRUE(other.Start(0, error)) << error;
     sheets_->webServiceUrl = other.Url();

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <thread>
 
-namespace Tessaro {
+namespace Game::Tools {
 
 // A stand-in for the spreadsheet gateway, for trying a sheet refresh by hand (drift-tools gateway serve) and
 // for tests. It answers
@@ -61,4 +61,4 @@ class SheetGatewayServer {
 // True when the two texts are equal; the time taken depends only on their lengths.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
-}  // namespace Tessaro
+}  // namespace Game::Tools

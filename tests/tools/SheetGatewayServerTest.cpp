@@ -1,4 +1,4 @@
-#include "game/data/tools/SheetGatewayServer.h"
+#include "tools/SheetGatewayServer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/platform/Paths.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
-namespace Tessaro {
+namespace Game::Tools {
 namespace {
 
 using Query = std::multimap<std::string, std::string>;
@@ -84,4 +84,4 @@ TEST(SheetGatewayServer, BindsTheLoopbackInterfaceOnAFreePort) {
 }
 
 }  // namespace
-}  // namespace Tessaro
+}  // namespace Game::Tools
