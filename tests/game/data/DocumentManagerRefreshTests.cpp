@@ -18,13 +18,13 @@
 #include "engine/platform/Paths.h"
 #include "game/data/DocumentManager.h"
 #include "game/data/GoogleSpreadsheet.h"
-#include "tools/SheetGatewayServer.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tools/SheetGatewayServer.h"
 
 namespace {
 
+using Engine::JsonValue;
 using Game::Managers::DocumentManager;
-using Json = DocumentManager::Json;
 using State = DocumentManager::RefreshState;
 
 constexpr const char* kPassword = "loopbackgatewaypassword";
@@ -67,11 +67,11 @@ class DocumentManagerRefresh : public ::testing::Test {
         if (helper_ != nullptr) world_->DestroyImmediate(helper_);
         helper_ = nullptr;
     }
-    void WriteCache(const std::string& sheet, const Json& rows) {
+    void WriteCache(const std::string& sheet, const JsonValue& rows) {
         Spreadsheet()->SaveTempData(sheet, rows);
         Done();
     }
-    std::optional<Json> Cached(const std::string& sheet) {
+    std::optional<JsonValue> Cached(const std::string& sheet) {
         auto rows = Spreadsheet()->GetTempData(sheet);
         Done();
         return rows;
@@ -79,9 +79,9 @@ class DocumentManagerRefresh : public ::testing::Test {
 
     void WriteConfig(const std::string& endpoint) {
         std::ofstream(dirs_.data / "game.json")
-            << Engine::Json::Dump(Json{{"gatewayEndpoint", endpoint},
-                                       {"sheetSetId", "loopback-sheet-set"},
-                                       {"gatewayPassword", kPassword}});
+            << Engine::Json::Dump(JsonValue{{"gatewayEndpoint", endpoint},
+                                            {"sheetSetId", "loopback-sheet-set"},
+                                            {"gatewayPassword", kPassword}});
         Engine::GameConfig::Reload();
     }
     // What the gateway answers for each sheet (written when the manager is made).
@@ -125,7 +125,7 @@ class DocumentManagerRefresh : public ::testing::Test {
     Engine::Testing::TempDir served_;
     std::unique_ptr<Engine::World> world_ = NewWorld();
     Game::Tools::SheetGatewayServer server_{served_.path(), kPassword};
-    std::map<std::string, Json> online_;
+    std::map<std::string, JsonValue> online_;
     Engine::GameObject* helper_ = nullptr;
     int outdated_ = 0;
 };
@@ -155,7 +155,7 @@ TEST_F(DocumentManagerRefresh, SameVersionCachesEverySheetAndTheVersionLast) {
 }
 
 TEST_F(DocumentManagerRefresh, OtherVersionOnlyRaisesTheEventAndCachesNothing) {
-    online_["Version"] = Json::array({{{"Value", "2"}}});
+    online_["Version"] = JsonValue::array({{{"Value", "2"}}});
     DocumentManager* dm = StartAndRefresh();
 
     EXPECT_EQ(dm->refreshState(), State::Outdated);
@@ -186,8 +186,8 @@ TEST_F(DocumentManagerRefresh, FailureMidChainLeavesTheVersionWhereItWas) {
 
 TEST_F(DocumentManagerRefresh, AVersionLeftByAnOlderBuildDoesNotBlockTheRefresh) {
     // An older build cached version 0 with its sheets; this build ships version 1, as does the gateway.
-    WriteCache("Version", Json::array({{{"Value", "0"}}}));
-    WriteCache("GlobalParameters", Json::array({{{"Name", "StartCoins"}, {"Value", "5"}}}));
+    WriteCache("Version", JsonValue::array({{{"Value", "0"}}}));
+    WriteCache("GlobalParameters", JsonValue::array({{{"Name", "StartCoins"}, {"Value", "5"}}}));
     DocumentManager* dm = StartAndRefresh();
 
     EXPECT_FALSE(dm->usedCache());  // the old sheets were not loaded
@@ -199,10 +199,10 @@ TEST_F(DocumentManagerRefresh, AVersionLeftByAnOlderBuildDoesNotBlockTheRefresh)
 }
 
 TEST_F(DocumentManagerRefresh, DevelopmentPathCachesTheTuningAndRaceSheetsThenReloads) {
-    online_["Version"] = Json::array({{{"Value", "7"}}});  // keeps the start-up refresh out of the way
+    online_["Version"] = JsonValue::array({{{"Value", "7"}}});  // keeps the start-up refresh out of the way
     DocumentManager* dm = StartAndRefresh();
     ASSERT_EQ(dm->refreshState(), State::Outdated);
-    WriteCache("Version", Json::array({{{"Value", "1"}}}));  // so the reload takes the cached copies
+    WriteCache("Version", JsonValue::array({{{"Value", "1"}}}));  // so the reload takes the cached copies
 
     bool called = false;
     dm->LoadDocuments(true, [&] { called = true; });
@@ -233,7 +233,7 @@ TEST_F(DocumentManagerRefresh, ClosingVersionThatCannotBeCachedIsNoCompletedRefr
 }
 
 TEST_F(DocumentManagerRefresh, UnreadableVersionOnlineStopsTheRefresh) {
-    online_["Version"] = Json::array({{{"Value", "latest"}}});
+    online_["Version"] = JsonValue::array({{{"Value", "latest"}}});
     DocumentManager* dm = StartAndRefresh();
     EXPECT_EQ(dm->refreshState(), State::Stopped);
     for (const std::string& sheet : kSheets)

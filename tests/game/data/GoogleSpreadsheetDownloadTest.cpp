@@ -9,13 +9,13 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/NrbfString.h"
-#include "tools/SheetGatewayServer.h"
 #include "tests/game/data/SheetTestSupport.h"
+#include "tools/SheetGatewayServer.h"
 
 namespace Tessaro {
 namespace {
 
-using Json = GoogleSpreadsheet::Json;
+using Engine::JsonValue;
 
 class SheetDownloadTest : public Testing::SheetTest {
   protected:
@@ -31,7 +31,7 @@ class SheetDownloadTest : public Testing::SheetTest {
     }
 
     struct Outcome {
-        std::optional<Json> data;
+        std::optional<JsonValue> data;
         bool failed = false;
         bool done() const { return data.has_value() || failed; }
     };
@@ -39,7 +39,7 @@ class SheetDownloadTest : public Testing::SheetTest {
     // Starts the download and runs frames until it reports.
     Outcome Download(const std::string& sheet) {
         auto outcome = std::make_shared<Outcome>();
-        sheets_->GetOnlineData([outcome](const Json& rows) { outcome->data = rows; },
+        sheets_->GetOnlineData([outcome](const JsonValue& rows) { outcome->data = rows; },
                                [outcome] { outcome->failed = true; }, sheet);
         EXPECT_FALSE(outcome->done()) << "no callback runs inside the call that starts the download";
         EXPECT_TRUE(TickUntil([&] { return outcome->done(); }));
@@ -61,7 +61,7 @@ TEST_F(SheetDownloadTest, SuccessCachesTheSheetAndItsRefreshTime) {
     Engine::LogCapture log;
     const Outcome got = Download("Cars");
     ASSERT_FALSE(got.failed);
-    EXPECT_EQ(got.data, Json::parse(R"([{"ClassId":"CAR_A","Price":1500}])"));
+    EXPECT_EQ(got.data, JsonValue::parse(R"([{"ClassId":"CAR_A","Price":1500}])"));
     EXPECT_EQ(Engine::ReadFile(CacheFile("Cars")), EncodeNrbfString(R"([{"ClassId":"CAR_A","Price":1500}])"));
     EXPECT_EQ(Engine::SettingsStore::Instance().GetString("Cars_0.1.0_WorksheetRefreshData"),
               "5250187574732387904");
@@ -71,12 +71,12 @@ TEST_F(SheetDownloadTest, SuccessCachesTheSheetAndItsRefreshTime) {
 
 TEST_F(SheetDownloadTest, EmptyArrayIsCachedAndWithoutCacheNothingIsWritten) {
     WriteText(gatewayDir_.path() / "Cars.json", "[]");
-    EXPECT_EQ(Download("Cars").data, Json::array());
+    EXPECT_EQ(Download("Cars").data, JsonValue::array());
     EXPECT_EQ(Engine::ReadFile(CacheFile("Cars")), EncodeNrbfString("[]"));
 
     WriteText(gatewayDir_.path() / "Races.json", "[{\"RaceId\":\"R1\"}]");
     sheets_->cache = false;
-    EXPECT_EQ(Download("Races").data, Json::parse("[{\"RaceId\":\"R1\"}]"));
+    EXPECT_EQ(Download("Races").data, JsonValue::parse("[{\"RaceId\":\"R1\"}]"));
     EXPECT_FALSE(std::filesystem::exists(CacheFile("Races")));
 }
 
@@ -147,7 +147,7 @@ TEST_F(SheetDownloadTest, UnsafeSheetNameIsRefusedBeforeAnyRequest) {
 TEST_F(SheetDownloadTest, DestroyingTheComponentEndsItsDownloadQuietly) {
     WriteText(gatewayDir_.path() / "Cars.json", "[]");
     bool called = false;
-    sheets_->GetOnlineData([&](const Json&) { called = true; }, [&] { called = true; }, "Cars");
+    sheets_->GetOnlineData([&](const JsonValue&) { called = true; }, [&] { called = true; }, "Cars");
     Engine::DestroyImmediate(object_);
     for (int i = 0; i < 20; ++i)
         world_.Tick(1.0f / 60.0f);
@@ -156,10 +156,10 @@ TEST_F(SheetDownloadTest, DestroyingTheComponentEndsItsDownloadQuietly) {
 
 TEST_F(SheetDownloadTest, GetDataFallsBackToTheOfflineCopyWhenTheDownloadFails) {
     // No refresh time: the sheet is due, but the gateway has no such sheet.
-    std::optional<Json> got;
-    sheets_->GetData([&](const Json& rows) { got = rows; }, nullptr, "Cars");
+    std::optional<JsonValue> got;
+    sheets_->GetData([&](const JsonValue& rows) { got = rows; }, nullptr, "Cars");
     EXPECT_TRUE(TickUntil([&] { return got.has_value(); }));
-    EXPECT_EQ(got, Json::parse(R"([{"ClassId":"OLD"}])"));
+    EXPECT_EQ(got, JsonValue::parse(R"([{"ClassId":"OLD"}])"));
 }
 
 }  // namespace
