@@ -112,7 +112,7 @@ int GatewayServe(const std::vector<std::string>& args) {
         std::fprintf(stderr, "drift-tools: %s is not a folder\n", dir->c_str());
         return 1;
     }
-    if (!password) password = Engine::GameConfig::Get(Tessaro::GoogleSpreadsheet::PASSWORD_SETTING);
+    if (!password) password = Engine::GameConfig::Get(Tessaro::GoogleSpreadsheet::kPasswordSetting);
 
     // The server's threads inherit the blocked signals, so Ctrl-C reaches the wait below.
     sigset_t stopSignals;

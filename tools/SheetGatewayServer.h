@@ -43,7 +43,7 @@ class SheetGatewayServer {
     bool Start(int port, std::string& error);
     void Stop();
 
-    int port() const { return port_; }
+    int Port() const { return port_; }
     // The URL of the server's root, "http://127.0.0.1:<port>/".
     std::string Url() const;
 

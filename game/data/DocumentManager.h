@@ -86,7 +86,7 @@ class DocumentManager : public TessaroPlatform::DesignPatterns::Singleton<Docume
                     // "Version" could not be cached: the cache's "Version" was not advanced
         Completed,  // every sheet was cached, and then "Version"
     };
-    RefreshState refreshState() const { return refreshState_; }
+    RefreshState CurrentRefreshState() const { return refreshState_; }
 
     // Which copy each sheet was finally loaded from, in load order (tests, tools, logs).
     enum class SheetSource { Cache, BuiltIn, Failed };
@@ -94,9 +94,9 @@ class DocumentManager : public TessaroPlatform::DesignPatterns::Singleton<Docume
         std::string Sheet;
         SheetSource Source;
     };
-    const std::vector<SheetLoad>& sheetLoads() const { return sheetLoads_; }
+    const std::vector<SheetLoad>& SheetLoads() const { return sheetLoads_; }
     // Whether the start-up load decided on the cached copies.
-    bool usedCache() const { return usedCache_; }
+    bool UsedCache() const { return usedCache_; }
 
     // The version number of a "Version" copy: the first row's "Value" read as a whole number (text or
     // number; "03" reads as 3). None when the copy is absent, empty, or its first row holds no such value.

@@ -71,7 +71,7 @@ struct PairInfo {
 };
 
 // In the order of GlobalParameters::TuningPair.
-constexpr std::array<PairInfo, GlobalParameters::TuningPairCount> kPairs = {{
+constexpr std::array<PairInfo, GlobalParameters::kTuningPairCount> kPairs = {{
     {&GlobalParameters::PatternCursorThicknessMin, &GlobalParameters::PatternCursorThicknessMax, false, 0},
     {&GlobalParameters::AccelerationKmhPerSecMin, &GlobalParameters::AccelerationKmhPerSecMax, false, 1},
     {&GlobalParameters::SpeedKmhIncreaseNitroMin, &GlobalParameters::SpeedKmhIncreaseNitroMax, false, 2},

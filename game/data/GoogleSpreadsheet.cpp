@@ -41,7 +41,7 @@ std::optional<Engine::JsonValue> ParseJson(std::string_view text) {
 }  // namespace
 
 std::string GoogleSpreadsheet::PASSWORD() {
-    return Engine::GameConfig::Get(PASSWORD_SETTING);
+    return Engine::GameConfig::Get(kPasswordSetting);
 }
 
 void GoogleSpreadsheet::Awake() {
@@ -184,7 +184,7 @@ std::optional<std::filesystem::path> GoogleSpreadsheet::BuiltinFilePath(
     std::string_view workSheetName) const {
     std::optional<std::string> name = FileName(SheetOrDefault(workSheetName));
     if (!name) return std::nullopt;
-    return Engine::Paths::BuiltinDataDir() / std::string(BUILTIN_SHEETS_FOLDER) / *name;
+    return Engine::Paths::BuiltinDataDir() / std::string(kBuiltinSheetsFolder) / *name;
 }
 
 std::optional<Engine::JsonValue> GoogleSpreadsheet::ReadCopy(

@@ -55,9 +55,9 @@ class GoogleSpreadsheet : public Engine::Behaviour {
     static constexpr std::string_view IOS_DEFAULT_DEVICE_ID = "IOsTestDevice";
     static constexpr std::string_view CACHE_FILE_EXTENSION = ".dat";
     // Folder of the built-in copies inside the built-in data directory.
-    static constexpr std::string_view BUILTIN_SHEETS_FOLDER = "sheets";
+    static constexpr std::string_view kBuiltinSheetsFolder = "sheets";
     // Key of the gateway password in the game's settings file (Engine::GameConfig).
-    static constexpr std::string_view PASSWORD_SETTING = "gatewayPassword";
+    static constexpr std::string_view kPasswordSetting = "gatewayPassword";
     // Bit 62 of a stored refresh time: the time is UTC.
     static constexpr std::int64_t kUtcKindFlag = std::int64_t{1} << 62;
 

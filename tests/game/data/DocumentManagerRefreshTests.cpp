@@ -100,7 +100,7 @@ class DocumentManagerRefresh : public ::testing::Test {
     // Runs frames until the refresh has ended.
     void Refresh(DocumentManager* dm) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (dm->refreshState() == State::Running && std::chrono::steady_clock::now() < deadline) {
+        while (dm->CurrentRefreshState() == State::Running && std::chrono::steady_clock::now() < deadline) {
             world_->Tick(0.02f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -124,7 +124,7 @@ class DocumentManagerRefresh : public ::testing::Test {
     Engine::Testing::ScopedDataDirs dirs_;
     Engine::Testing::TempDir served_;
     std::unique_ptr<Engine::World> world_ = NewWorld();
-    Game::Tools::SheetGatewayServer server_{served_.path(), kPassword};
+    Game::Tools::SheetGatewayServer server_{served_.Path(), kPassword};
     std::map<std::string, JsonValue> online_;
     Engine::GameObject* helper_ = nullptr;
     int outdated_ = 0;
@@ -133,7 +133,7 @@ class DocumentManagerRefresh : public ::testing::Test {
 TEST_F(DocumentManagerRefresh, SameVersionCachesEverySheetAndTheVersionLast) {
     DocumentManager* dm = StartAndRefresh();
 
-    ASSERT_EQ(dm->refreshState(), State::Completed);
+    ASSERT_EQ(dm->CurrentRefreshState(), State::Completed);
     EXPECT_EQ(outdated_, 0);
     // The running game keeps the data it started with.
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 2000);
@@ -150,7 +150,7 @@ TEST_F(DocumentManagerRefresh, SameVersionCachesEverySheetAndTheVersionLast) {
 
     // The next start takes the downloaded sheets.
     dm = Restart();
-    EXPECT_TRUE(dm->usedCache());
+    EXPECT_TRUE(dm->UsedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 999);
 }
 
@@ -158,20 +158,20 @@ TEST_F(DocumentManagerRefresh, OtherVersionOnlyRaisesTheEventAndCachesNothing) {
     online_["Version"] = JsonValue::array({{{"Value", "2"}}});
     DocumentManager* dm = StartAndRefresh();
 
-    EXPECT_EQ(dm->refreshState(), State::Outdated);
+    EXPECT_EQ(dm->CurrentRefreshState(), State::Outdated);
     EXPECT_EQ(outdated_, 1);
     for (const std::string& sheet : kSheets)
         EXPECT_FALSE(Cached(sheet).has_value()) << sheet;
 
     dm = Restart();
-    EXPECT_FALSE(dm->usedCache());
+    EXPECT_FALSE(dm->UsedCache());
 }
 
 TEST_F(DocumentManagerRefresh, FailureMidChainLeavesTheVersionWhereItWas) {
     online_.erase("TournamentRaces");  // the gateway answers 404 for it
     DocumentManager* dm = StartAndRefresh();
 
-    EXPECT_EQ(dm->refreshState(), State::Stopped);
+    EXPECT_EQ(dm->CurrentRefreshState(), State::Stopped);
     EXPECT_EQ(outdated_, 0);
     for (const char* sheet : {"GlobalParameters", "Races", "Tournaments"})
         EXPECT_TRUE(Cached(sheet).has_value()) << sheet;
@@ -180,7 +180,7 @@ TEST_F(DocumentManagerRefresh, FailureMidChainLeavesTheVersionWhereItWas) {
 
     // Without a cached "Version" the half-refreshed cache is never loaded.
     dm = Restart();
-    EXPECT_FALSE(dm->usedCache());
+    EXPECT_FALSE(dm->UsedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 2000);
 }
 
@@ -190,18 +190,18 @@ TEST_F(DocumentManagerRefresh, AVersionLeftByAnOlderBuildDoesNotBlockTheRefresh)
     WriteCache("GlobalParameters", JsonValue::array({{{"Name", "StartCoins"}, {"Value", "5"}}}));
     DocumentManager* dm = StartAndRefresh();
 
-    EXPECT_FALSE(dm->usedCache());  // the old sheets were not loaded
-    ASSERT_EQ(dm->refreshState(), State::Completed);
+    EXPECT_FALSE(dm->UsedCache());  // the old sheets were not loaded
+    ASSERT_EQ(dm->CurrentRefreshState(), State::Completed);
     EXPECT_EQ(Cached("Version"), online_["Version"]);
     dm = Restart();
-    EXPECT_TRUE(dm->usedCache());
+    EXPECT_TRUE(dm->UsedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 999);
 }
 
 TEST_F(DocumentManagerRefresh, DevelopmentPathCachesTheTuningAndRaceSheetsThenReloads) {
     online_["Version"] = JsonValue::array({{{"Value", "7"}}});  // keeps the start-up refresh out of the way
     DocumentManager* dm = StartAndRefresh();
-    ASSERT_EQ(dm->refreshState(), State::Outdated);
+    ASSERT_EQ(dm->CurrentRefreshState(), State::Outdated);
     WriteCache("Version", JsonValue::array({{{"Value", "1"}}}));  // so the reload takes the cached copies
 
     bool called = false;
@@ -216,7 +216,7 @@ TEST_F(DocumentManagerRefresh, DevelopmentPathCachesTheTuningAndRaceSheetsThenRe
     for (const char* sheet : {"GlobalParameters", "Races", "Tournaments", "TournamentRaces"})
         EXPECT_EQ(Cached(sheet), online_[sheet]) << sheet;
     EXPECT_FALSE(Cached("Cars").has_value());
-    EXPECT_TRUE(dm->usedCache());
+    EXPECT_TRUE(dm->UsedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 999);
     EXPECT_EQ(dm->TournamentsList().front()->RacesList.size(), 4u);  // reloaded, not appended
 }
@@ -227,7 +227,7 @@ TEST_F(DocumentManagerRefresh, ClosingVersionThatCannotBeCachedIsNoCompletedRefr
     std::filesystem::create_directories(version);
     DocumentManager* dm = StartAndRefresh();
 
-    EXPECT_EQ(dm->refreshState(), State::Stopped);
+    EXPECT_EQ(dm->CurrentRefreshState(), State::Stopped);
     EXPECT_TRUE(Cached("CAR_C").has_value());  // the chain itself ran to its end
     EXPECT_TRUE(std::filesystem::is_directory(version));
 }
@@ -235,7 +235,7 @@ TEST_F(DocumentManagerRefresh, ClosingVersionThatCannotBeCachedIsNoCompletedRefr
 TEST_F(DocumentManagerRefresh, UnreadableVersionOnlineStopsTheRefresh) {
     online_["Version"] = JsonValue::array({{{"Value", "latest"}}});
     DocumentManager* dm = StartAndRefresh();
-    EXPECT_EQ(dm->refreshState(), State::Stopped);
+    EXPECT_EQ(dm->CurrentRefreshState(), State::Stopped);
     for (const std::string& sheet : kSheets)
         EXPECT_FALSE(Cached(sheet).has_value()) << sheet;
 }

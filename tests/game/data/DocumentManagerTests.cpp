@@ -48,7 +48,7 @@ class DocumentManagerTest : public ::testing::Test {
         return JsonValue::array({{{"Name", "StartCoins"}, {"Value", std::to_string(startCoins)}}});
     }
     static Source SourceOf(const DocumentManager& dm, std::string_view sheet) {
-        for (const auto& load : dm.sheetLoads()) {
+        for (const auto& load : dm.SheetLoads()) {
             if (load.Sheet == sheet) return load.Source;
         }
         ADD_FAILURE() << "not loaded: " << sheet;
@@ -76,7 +76,7 @@ TEST_P(VersionDecision, CachedCopiesAreUsedOnlyForTheBuiltInVersionNumber) {
 
     DocumentManager* dm = DocumentManager::Create();
 
-    EXPECT_EQ(dm->usedCache(), c.usesCache);
+    EXPECT_EQ(dm->UsedCache(), c.usesCache);
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, c.usesCache ? 777 : kBuiltInStartCoins);
     EXPECT_EQ(SourceOf(*dm, "GlobalParameters"), c.usesCache ? Source::Cache : Source::BuiltIn);
     // Sheets without a cached copy come from their built-in copy either way.
@@ -125,7 +125,7 @@ TEST_P(BrokenCachedSheet, FallsBackToTheBuiltInCopyWithoutDuplicates) {
     Engine::LogCapture log;
     DocumentManager* dm = DocumentManager::Create();
 
-    EXPECT_TRUE(dm->usedCache());
+    EXPECT_TRUE(dm->UsedCache());
     EXPECT_EQ(SourceOf(*dm, c.sheet), Source::BuiltIn);
     EXPECT_GE(log.CountContaining(Engine::LogType::Warning, "is unusable"), 1u);
 
@@ -305,7 +305,7 @@ TEST_F(DocumentManagerTest, CachedSheetsFillTheTablesInSheetOrder) {
 
     // Only the cached class list's sheets are loaded.
     ASSERT_EQ(dm->CarClassesList().size(), 1u);
-    EXPECT_EQ(dm->sheetLoads().back().Sheet, "CAR_B");
+    EXPECT_EQ(dm->SheetLoads().back().Sheet, "CAR_B");
     EXPECT_EQ(dm->GetCarClass("CAR_A"), nullptr);
     EXPECT_EQ(dm->GetCarClass("CAR_B")->Upgrades.size(), 6u);
 }
@@ -354,7 +354,7 @@ TEST_F(DocumentManagerTest, WithoutAnEndpointTheRefreshSaysSoOnceAndDownloadsNot
     DocumentManager* dm = DocumentManager::Create();
     for (int frame = 0; frame < 5; ++frame)
         world.Tick(0.02f);
-    EXPECT_EQ(dm->refreshState(), DocumentManager::RefreshState::Disabled);
+    EXPECT_EQ(dm->CurrentRefreshState(), DocumentManager::RefreshState::Disabled);
     EXPECT_EQ(log.CountContaining(Engine::LogType::Log, "no gateway endpoint"), 1u);
     EXPECT_FALSE(ReadCache("Version").has_value());
 }
