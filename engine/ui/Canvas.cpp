@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -96,6 +97,10 @@ float Canvas::scaleFactor() const {
 Rect Canvas::pixelRect() const {
     return Rect(0, 0, static_cast<float>(std::max(Screen::width(), 0)),
                 static_cast<float>(std::max(Screen::height(), 0)));
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_ = camera;
 }
 
 Canvas* Canvas::FindFor(const Transform* t) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
@@ -26,8 +27,9 @@ class Canvas : public Behaviour {
   public:
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
-    Camera* worldCamera() const { return worldCamera_; }
-    void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+    // The camera of ScreenSpaceCamera, held by handle: null once that camera is destroyed.
+    Camera* worldCamera() const { return worldCamera_.get(); }
+    void SetWorldCamera(Camera* camera);
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float d) { planeDistance_ = d; }
 
@@ -68,7 +70,7 @@ class Canvas : public Behaviour {
   private:
     friend class CanvasScaler;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
-    Camera* worldCamera_ = nullptr;
+    Ref<Camera> worldCamera_;
     float planeDistance_ = 100.0f;
     std::int32_t sortingOrder_ = 0;
     bool overrideSorting_ = false;
