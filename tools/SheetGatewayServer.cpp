@@ -74,7 +74,7 @@ bool SheetGatewayServer::Start(int port, std::string& error) {
         std::multimap<std::string, std::string> query(req.params.begin(), req.params.end());
         Answer answer = Handle(query);
         res.status = answer.status;
-        res.set_content(answer.body, answer.contentType.c_str());
+        res.set_content(answer.body, answer.contentType);
     });
     auto refuse = [](const httplib::Request&, httplib::Response& res) {
         res.status = 405;

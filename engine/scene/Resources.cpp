@@ -50,21 +50,21 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
     GetTables().templates[std::move(path)] = std::move(entry);
 }
 
-AudioClip* Resources::RegisterAudioClip(std::string path, float lengthSeconds) {
+AudioClip* Resources::RegisterAudioClip(const std::string& path, float lengthSeconds) {
     if (!CheckPath(path, "clip")) return nullptr;
     auto& slot = GetTables().clips[path];
     slot = std::make_unique<AudioClip>(path, lengthSeconds);
     return slot.get();
 }
 
-Sprite* Resources::RegisterSprite(std::string path, float width, float height, float pixelsPerUnit) {
+Sprite* Resources::RegisterSprite(const std::string& path, float width, float height, float pixelsPerUnit) {
     if (!CheckPath(path, "sprite")) return nullptr;
     auto& slot = GetTables().sprites[path];
     slot = std::make_unique<Sprite>(path, Rect(0, 0, width, height), pixelsPerUnit);
     return slot.get();
 }
 
-Font* Resources::RegisterFont(std::string name) {
+Font* Resources::RegisterFont(const std::string& name) {
     if (!CheckPath(name, "font")) return nullptr;
     auto& slot = GetTables().fonts[name];
     slot = std::make_unique<Font>(name);

@@ -33,9 +33,7 @@ CarGameValues& CarGameValues::Add(const CarGameValues& other) {
 CarGameValues& CarGameValues::Normalize() {
     for (auto stat : kStats) {
         float& v = this->*stat;
-        if (std::isnan(v)) {
-            v = 0.0f;
-        } else if (v < 0.0f) {
+        if (std::isnan(v) || v < 0.0f) {
             v = 0.0f;
         } else if (v > 100.0f) {
             v = 100.0f;

@@ -140,7 +140,7 @@ void DocumentManager::DownloadForDevelopment(std::size_t index, std::function<vo
     }
     Engine::Ref<DocumentManager> self(this);
     spreadsheet_->GetOnlineData(
-        [self, index, callback](const Engine::JsonValue&) {
+        [self, index, callback = std::move(callback)](const Engine::JsonValue&) {
             if (DocumentManager* manager = self.get()) manager->DownloadForDevelopment(index + 1, callback);
         },
         nullptr, kSheets[index]);

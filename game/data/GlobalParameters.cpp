@@ -163,8 +163,8 @@ bool GlobalParameters::FillFromSheet(std::span<const SheetRow> rows, std::string
         const auto& [name, valueText] = rows[i];
         if (SetFieldFromSheet(name, valueText) == SetResult::WrongType) {
             if (error != nullptr) {
-                *error = "row " + std::to_string(i) + ": the value \"" + valueText +
-                         "\" does not fit the field " + name;
+                *error = "row " + std::to_string(i) + ": the value \"";
+                error->append(valueText).append("\" does not fit the field ").append(name);
             }
             return false;
         }

@@ -316,8 +316,8 @@ void GoogleSpreadsheet::GetData(CallBack callBack, ErrorCallBack errorCallBack,
         return;
     }
     GetOnlineData(
-        callBack,
-        [self, offline, errorCallBack] {
+        std::move(callBack),
+        [self, offline, errorCallBack = std::move(errorCallBack)] {
             GoogleSpreadsheet* me = self.get();
             if (me != nullptr && me->cache) {
                 offline();

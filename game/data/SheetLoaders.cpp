@@ -87,7 +87,8 @@ void LoadGlobalParameters(const Engine::JsonValue& rows, GlobalParameters& param
         const std::string name = TextColumn(row, i, "Name");
         const std::string value = TextColumn(row, i, "Value");
         if (parameters.SetFieldFromSheet(name, value) == GlobalParameters::SetResult::WrongType)
-            Fail(i, "the value \"" + value + "\" does not fit the field " + name);
+            Fail(i,
+                 std::string("the value \"").append(value).append("\" does not fit the field ").append(name));
     }
     // The ids that the tuning names are looked up as classes, races and templates.
     const std::pair<const char*, const std::string*> ids[] = {

@@ -60,7 +60,7 @@ TEST_F(SheetTest, DeviceTagRules) {
     EXPECT_FALSE(store.HasKey(key));
 
     // An empty (or null) serial gives the default tag, which is stored and wins from then on.
-    for (Engine::BridgeValue empty : {Engine::BridgeValue(std::string()), Engine::BridgeValue()}) {
+    for (const Engine::BridgeValue& empty : {Engine::BridgeValue(std::string()), Engine::BridgeValue()}) {
         store.DeleteKey(key);
         build->SetField("SERIAL", empty);
         EXPECT_EQ(GoogleSpreadsheet::GetDeviceId(), "AndroidTestDevice");
