@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
                 Engine::Time::time(), world.objectCount());
     if (documents) {
         std::printf("drift: game data (%s): %zu car classes, %zu races, %zu tournaments\n",
-                    documents->usedCache() ? "downloaded sheets" : "built-in sheets",
+                    documents->UsedCache() ? "downloaded sheets" : "built-in sheets",
                     documents->CarClassesList().size(), documents->RacesList().size(),
                     documents->TournamentsList().size());
     }

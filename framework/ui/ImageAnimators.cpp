@@ -24,7 +24,7 @@ bool InRange(int index, std::size_t count) {
 // --- ImageLooper
 // --------------------------------------------------------------------------------------------
 
-void ImageLooper::SetFrames(std::vector<Engine::Sprite*> frames) {
+void ImageLooper::SetFrames(const std::vector<Engine::Sprite*>& frames) {
     frames_ = ToRefs(frames);
 }
 
@@ -89,7 +89,7 @@ void ImageLooper::Update() {
 // --- ImageAnimOnce
 // ------------------------------------------------------------------------------------------
 
-void ImageAnimOnce::SetFrames(std::vector<Engine::Sprite*> frames) {
+void ImageAnimOnce::SetFrames(const std::vector<Engine::Sprite*>& frames) {
     frames_ = ToRefs(frames);
 }
 

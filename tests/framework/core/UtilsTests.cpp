@@ -263,7 +263,7 @@ class WorkingDir {
 
 TEST_F(UtilsTest, TheSKeySavesTheMainCamerasViewAsAPngInTheWorkingDirectory) {
     Testing::TempDir dir;
-    WorkingDir cwd(dir.path());
+    WorkingDir cwd(dir.Path());
     Screen::SetSize(8, 4);
     GameObject::Create("Shooter")->AddComponent<TessaroPlatform::Utils::TakeScreenShot>();
 

@@ -1,4 +1,4 @@
-#include "game/data/tools/SheetGatewayServer.h"
+#include "tools/SheetGatewayServer.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -8,7 +8,7 @@
 
 #include "engine/platform/Paths.h"
 
-namespace Tessaro {
+namespace Game::Tools {
 namespace {
 
 constexpr std::size_t kMaxSheetFileBytes = 16u * 1024u * 1024u;
@@ -74,7 +74,7 @@ bool SheetGatewayServer::Start(int port, std::string& error) {
         std::multimap<std::string, std::string> query(req.params.begin(), req.params.end());
         Answer answer = Handle(query);
         res.status = answer.status;
-        res.set_content(answer.body, answer.contentType.c_str());
+        res.set_content(answer.body, answer.contentType);
     });
     auto refuse = [](const httplib::Request&, httplib::Response& res) {
         res.status = 405;
@@ -123,4 +123,4 @@ std::string SheetGatewayServer::Url() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }
 
-}  // namespace Tessaro
+}  // namespace Game::Tools

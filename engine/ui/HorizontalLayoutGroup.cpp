@@ -1,9 +1,11 @@
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -72,22 +74,6 @@ void HorizontalLayoutGroup::LayoutNow() {
         c->SetAnchoredPosition(Vector2(x + pv.x * size.x, -top - (1.0f - pv.y) * size.y));
         x += size.x + spacing_;
     }
-}
-
-void ContentSizeFitter::FitNow() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
-    const auto* group = GetComponent<HorizontalLayoutGroup>();
-    if (self == nullptr || group == nullptr) return;
-    if (horizontal_ == FitMode::PreferredSize) {
-        self->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, group->preferredWidth());
-    }
-    if (vertical_ == FitMode::PreferredSize) {
-        self->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, group->preferredHeight());
-    }
-}
-
-void ContentSizeFitter::LateUpdate() {
-    FitNow();
 }
 
 }  // namespace Engine

@@ -1,3 +1,5 @@
+#include "engine/ui/UIRaycast.h"
+
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -7,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <thread>
 
-namespace Tessaro {
+namespace Game::Tools {
 
 // A stand-in for the spreadsheet gateway, for trying a sheet refresh by hand (drift-tools gateway serve) and
 // for tests. It answers
@@ -43,7 +43,7 @@ class SheetGatewayServer {
     bool Start(int port, std::string& error);
     void Stop();
 
-    int port() const { return port_; }
+    int Port() const { return port_; }
     // The URL of the server's root, "http://127.0.0.1:<port>/".
     std::string Url() const;
 
@@ -61,4 +61,4 @@ class SheetGatewayServer {
 // True when the two texts are equal; the time taken depends only on their lengths.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
-}  // namespace Tessaro
+}  // namespace Game::Tools

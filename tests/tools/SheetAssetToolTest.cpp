@@ -1,4 +1,4 @@
-#include "game/data/tools/SheetAssetTool.h"
+#include "tools/SheetAssetTool.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/platform/Paths.h"
 #include "game/data/NrbfString.h"
 
-namespace Tessaro {
+namespace Game::Tools {
 namespace {
 
 TEST(SheetAssetTool, EncodesArraysOfRowsCompactlyKeepingColumnOrder) {
@@ -16,7 +16,7 @@ TEST(SheetAssetTool, EncodesArraysOfRowsCompactlyKeepingColumnOrder) {
     const auto asset = EncodeSheetAsset(
         "[\n { \"Upgrade\": \"ENGINE\", \"Price\": 250, \"BarWidth\": 0.5 },\n {}\n]", error);
     ASSERT_TRUE(asset) << error;
-    EXPECT_EQ(*asset, EncodeNrbfString(R"([{"Upgrade":"ENGINE","Price":250,"BarWidth":0.5},{}])"));
+    EXPECT_EQ(*asset, Tessaro::EncodeNrbfString(R"([{"Upgrade":"ENGINE","Price":250,"BarWidth":0.5},{}])"));
     EXPECT_EQ(DecodeSheetAsset(*asset, error), R"([{"Upgrade":"ENGINE","Price":250,"BarWidth":0.5},{}])");
 }
 
@@ -35,9 +35,9 @@ TEST(SheetAssetTool, RefusesWhatIsNotASheet) {
 // its source now (a stale or hand-made asset would fail here).
 TEST(SheetAssetTool, BuiltInAssetsMatchTheirSources) {
     const std::filesystem::path sources =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content" /
-        "data" / "sheets" / "src";
-    if (!std::filesystem::is_directory(sources)) GTEST_SKIP() << "no sheet sources in this tree";
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "data" /
+        "sheets" / "src";
+    ASSERT_TRUE(std::filesystem::is_directory(sources)) << sources;
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(sources)) {
         if (entry.path().extension() != ".json") continue;
@@ -55,4 +55,4 @@ TEST(SheetAssetTool, BuiltInAssetsMatchTheirSources) {
 }
 
 }  // namespace
-}  // namespace Tessaro
+}  // namespace Game::Tools

@@ -1,9 +1,9 @@
-#include "game/data/tools/SheetAssetTool.h"
+#include "tools/SheetAssetTool.h"
 
 #include "engine/core/Json.h"
 #include "game/data/NrbfString.h"
 
-namespace Tessaro {
+namespace Game::Tools {
 
 std::optional<std::string> EncodeSheetAsset(std::string_view jsonText, std::string& error) {
     Engine::JsonValue sheet;
@@ -24,7 +24,7 @@ std::optional<std::string> EncodeSheetAsset(std::string_view jsonText, std::stri
         }
     }
     try {
-        return EncodeNrbfString(Engine::Json::Dump(sheet));
+        return Tessaro::EncodeNrbfString(Engine::Json::Dump(sheet));
     } catch (const std::exception& e) {
         error = e.what();
         return std::nullopt;
@@ -33,9 +33,9 @@ std::optional<std::string> EncodeSheetAsset(std::string_view jsonText, std::stri
 
 std::optional<std::string> DecodeSheetAsset(std::string_view bytes, std::string& error) {
     std::string reason;
-    std::optional<std::string> text = DecodeNrbfString(bytes, &reason);
+    std::optional<std::string> text = Tessaro::DecodeNrbfString(bytes, &reason);
     if (!text) error = reason;
     return text;
 }
 
-}  // namespace Tessaro
+}  // namespace Game::Tools

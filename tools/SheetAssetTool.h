@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace Tessaro {
+namespace Game::Tools {
 
 // The build step and the developer tools that turn a sheet's JSON source into its built-in asset and back.
 
@@ -16,4 +16,4 @@ std::optional<std::string> EncodeSheetAsset(std::string_view jsonText, std::stri
 // bytes are not such a file.
 std::optional<std::string> DecodeSheetAsset(std::string_view bytes, std::string& error);
 
-}  // namespace Tessaro
+}  // namespace Game::Tools

@@ -1,4 +1,4 @@
-#include "game/data/tools/SheetGatewayServer.h"
+#include "tools/SheetGatewayServer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/platform/Paths.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
-namespace Tessaro {
+namespace Game::Tools {
 namespace {
 
 using Query = std::multimap<std::string, std::string>;
@@ -20,7 +20,7 @@ Query Request(const std::string& sheet, const std::string& pass) {
 TEST(SheetGatewayServer, AnswersOnlyWellFormedRequestsWithTheRightPassword) {
     Engine::Testing::TempDir dir;
     ASSERT_TRUE(Engine::WriteFileAtomic(dir / "Cars.json", "[ {\"ClassId\": \"CAR_A\"} ]\n"));
-    const SheetGatewayServer gateway(dir.path(), "secret");
+    const SheetGatewayServer gateway(dir.Path(), "secret");
 
     const auto ok = gateway.Handle(Request("Cars", "secret"));
     EXPECT_EQ(ok.status, 200);
@@ -69,19 +69,19 @@ TEST(SheetGatewayServer, ConstantTimeEqualsComparesWholeTexts) {
 
 TEST(SheetGatewayServer, BindsTheLoopbackInterfaceOnAFreePort) {
     Engine::Testing::TempDir dir;
-    SheetGatewayServer a(dir.path(), ""), b(dir.path(), "");
+    SheetGatewayServer a(dir.Path(), ""), b(dir.Path(), "");
     std::string error;
     ASSERT_TRUE(a.Start(0, error)) << error;
     ASSERT_TRUE(b.Start(0, error)) << error;
-    EXPECT_NE(a.port(), b.port());
-    EXPECT_EQ(a.Url(), "http://127.0.0.1:" + std::to_string(a.port()) + "/");
+    EXPECT_NE(a.Port(), b.Port());
+    EXPECT_EQ(a.Url(), "http://127.0.0.1:" + std::to_string(a.Port()) + "/");
     // The port in use cannot be taken twice.
-    SheetGatewayServer c(dir.path(), "");
-    EXPECT_FALSE(c.Start(a.port(), error));
+    SheetGatewayServer c(dir.Path(), "");
+    EXPECT_FALSE(c.Start(a.Port(), error));
     EXPECT_FALSE(error.empty());
     a.Stop();
     a.Stop();  // stopping twice is harmless
 }
 
 }  // namespace
-}  // namespace Tessaro
+}  // namespace Game::Tools
