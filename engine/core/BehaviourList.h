@@ -44,8 +44,8 @@ class BehaviourList {
     bool empty() const { return slots_.empty(); }
     // Behaviours in the list, holes not counted.
     std::size_t count() const {
-        return static_cast<std::size_t>(
-            std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.behaviour != nullptr; }));
+        return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(),
+                                                      [](const Slot& s) { return s.behaviour != nullptr; }));
     }
     // Holes included; the size may grow during a walk (behaviours made by a step are appended).
     std::size_t size() const { return slots_.size(); }
