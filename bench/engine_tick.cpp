@@ -35,7 +35,9 @@ void Populate(int count, int everyNth) {
     for (int o = 0; o < 100; ++o) {
         Engine::GameObject* go = Engine::GameObject::Create("Object");
         for (int c = 0; c < count / 100; ++c, ++made) {
-            if (made % everyNth == 0) {
+            if constexpr (std::is_same_v<T, U>) {
+                go->AddComponent<T>();
+            } else if (made % everyNth == 0) {
                 go->AddComponent<T>();
             } else {
                 go->AddComponent<U>();
