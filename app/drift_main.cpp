@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "content/art/SpriteAtlas.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
 
     Engine::World world;
     Engine::Localization::SetLanguage("English");
+    const auto paintStart = std::chrono::steady_clock::now();
+    const Game::Content::SpriteAtlas* atlas = Game::Content::SpriteAtlas::RegisterBuiltIn();
+    const double paintMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paintStart).count();
     Game::Content::RegisterBootScene();
     Game::Content::RegisterScreenScenes();
     auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
@@ -66,6 +71,10 @@ int main(int argc, char** argv) {
     auto* documents = Game::Managers::DocumentManager::Instance();
     std::printf("drift: headless run of %d frames (%.2f s of game time), %zu objects\n", frames,
                 Engine::Time::time(), world.objectCount());
+    if (atlas) {
+        std::printf("drift: %zu sprites painted into a %d x %d atlas in %.1f ms\n", atlas->Entries().size(),
+                    atlas->Width(), atlas->Height(), paintMs);
+    }
     if (documents) {
         std::printf("drift: game data (%s): %zu car classes, %zu races, %zu tournaments\n",
                     documents->usedCache() ? "downloaded sheets" : "built-in sheets",

@@ -53,21 +53,29 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
 AudioClip* Resources::RegisterAudioClip(std::string path, float lengthSeconds) {
     if (!CheckPath(path, "clip")) return nullptr;
     auto& slot = GetTables().clips[path];
-    slot = std::make_unique<AudioClip>(path, lengthSeconds);
+    slot = std::make_unique<AudioClip>(std::move(path), lengthSeconds);
     return slot.get();
 }
 
 Sprite* Resources::RegisterSprite(std::string path, float width, float height, float pixelsPerUnit) {
     if (!CheckPath(path, "sprite")) return nullptr;
     auto& slot = GetTables().sprites[path];
-    slot = std::make_unique<Sprite>(path, Rect(0, 0, width, height), pixelsPerUnit);
+    slot = std::make_unique<Sprite>(std::move(path), Rect(0, 0, width, height), pixelsPerUnit);
+    return slot.get();
+}
+
+Sprite* Resources::RegisterSprite(std::string path, std::shared_ptr<const Texture2D> texture, Rect rect,
+                                  float pixelsPerUnit, Vector4 border) {
+    if (!CheckPath(path, "sprite")) return nullptr;
+    auto& slot = GetTables().sprites[path];
+    slot = std::make_unique<Sprite>(std::move(path), rect, pixelsPerUnit, border, std::move(texture));
     return slot.get();
 }
 
 Font* Resources::RegisterFont(std::string name) {
     if (!CheckPath(name, "font")) return nullptr;
     auto& slot = GetTables().fonts[name];
-    slot = std::make_unique<Font>(name);
+    slot = std::make_unique<Font>(std::move(name));
     return slot.get();
 }
 
