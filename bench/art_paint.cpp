@@ -25,7 +25,8 @@ void BM_ArtAtlasBuild(benchmark::State& state) {
     std::size_t sprites = 0;
     for (auto _ : state) {
         const Game::Content::SpriteList list = Game::Content::SpriteListReader::Read(*text);
-        const std::optional<Game::Content::SpriteAtlas> atlas = Game::Content::SpriteAtlas::Build(list);
+        const std::optional<Game::Content::SpriteAtlas> atlas =
+            Game::Content::SpriteAtlas::Build(list, nullptr, static_cast<unsigned>(state.range(0)));
         sprites = atlas ? atlas->Entries().size() : 0;
         benchmark::DoNotOptimize(atlas);
     }
@@ -59,7 +60,13 @@ void BM_ArtPaintSprite(benchmark::State& state, const Game::Content::SpriteEntry
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_ArtAtlasBuild", BM_ArtAtlasBuild)->Unit(benchmark::kMillisecond);
+    // On one thread, and on the eight that start-up uses (where the machine has them).
+    benchmark::RegisterBenchmark("BM_ArtAtlasBuild", BM_ArtAtlasBuild)
+        ->ArgName("threads")
+        ->Arg(1)
+        ->Arg(8)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ArtListRead", BM_ArtListRead)->Unit(benchmark::kMicrosecond);
     static Game::Content::SpriteList list;
     if (const std::optional<std::string> text = ListText())

@@ -1,17 +1,20 @@
 #include "content/art/Bitmap.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 
 namespace Game::Content {
 namespace {
 
 std::uint8_t Byte(float v) {
-    return v <= 0.0f ? 0 : (v >= 1.0f ? 255 : static_cast<std::uint8_t>(std::lround(v * 255.0f)));
+    // Clamped to 0..1 first, where adding a half and truncating rounds to the nearest.
+    const float scaled = std::min(std::max(v, 0.0f), 1.0f) * 255.0f;
+    return static_cast<std::uint8_t>(scaled + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
-Engine::Color32 Straight(const Engine::Color& p) {
-    if (!(p.a > 0.0f)) return Engine::Color32(0, 0, 0, 0);
+// A pixel too faint to show in 8 bits is clear; the others convert without branches.
+inline Engine::Color32 Straight(const Engine::Color& p) {
+    if (!(p.a >= 0.5f / 255.0f)) return Engine::Color32(0, 0, 0, 0);
     const float k = p.a >= 1.0f ? 1.0f : 1.0f / p.a;
     return Engine::Color32(Byte(p.r * k), Byte(p.g * k), Byte(p.b * k), Byte(p.a));
 }
@@ -33,11 +36,19 @@ Engine::Color32 Bitmap::Pixel(int x, int y) const {
 }
 
 std::vector<Engine::Color32> Bitmap::ToPixels() const {
-    std::vector<Engine::Color32> out;
-    out.reserve(pixels_.size());
-    for (const Engine::Color& p : pixels_)
-        out.push_back(Straight(p));
+    std::vector<Engine::Color32> out(pixels_.size());
+    WritePixels(out.data(), static_cast<std::size_t>(width_));
     return out;
+}
+
+void Bitmap::WritePixels(Engine::Color32* out, std::size_t stride) const {
+    const auto w = static_cast<std::size_t>(width_);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
+        const Engine::Color* row = &pixels_[y * w];
+        Engine::Color32* to = out + y * stride;
+        for (std::size_t x = 0; x < w; ++x)
+            to[x] = Straight(row[x]);
+    }
 }
 
 }  // namespace Game::Content

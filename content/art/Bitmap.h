@@ -39,6 +39,8 @@ class Bitmap {
 
     // Every pixel as straight 8-bit colour, row by row from the bottom.
     std::vector<Engine::Color32> ToPixels() const;
+    // The same into rows `stride` pixels apart starting at `out` (a rectangle of a larger image).
+    void WritePixels(Engine::Color32* out, std::size_t stride) const;
 
   private:
     std::size_t Index(int x, int y) const {

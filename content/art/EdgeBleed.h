@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -10,5 +11,7 @@ namespace Game::Content {
 // neighbours, weighted by their alpha. A texture filtered with straight alpha then fades a shape's edge
 // into its own colour instead of into black. Rows of `width` pixels, any order.
 void BleedIntoClear(std::vector<Engine::Color32>& pixels, int width, int height);
+// The same for a rectangle of a larger image: rows `stride` pixels apart from `pixels`.
+void BleedIntoClear(Engine::Color32* pixels, int width, int height, std::size_t stride);
 
 }  // namespace Game::Content

@@ -30,6 +30,9 @@ class Paint {
                         const Engine::Color& outer);
 
     bool IsSolid() const { return kind_ == Kind::Solid; }
+    // Whether the colour is the same all along each row (a solid paint, or a gradient running straight up
+    // or down), so a row needs it only once.
+    bool SameAlongRows() const { return kind_ == Kind::Solid || (kind_ == Kind::Linear && axis_.x == 0.0f); }
     // The colour at `p`, premultiplied by its alpha.
     Engine::Color Premultiplied(Engine::Vector2 p) const {
         switch (kind_) {

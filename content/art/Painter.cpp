@@ -75,6 +75,18 @@ void Painter::Fill(const Shape& shape, const Paint& paint, float softness) {
         });
         return;
     }
+    if (paint.SameAlongRows()) {
+        int row = -1;
+        Engine::Color color;
+        Cover(shape, softness, [&](int x, int y, Engine::Vector2 p, float coverage) {
+            if (y != row) {
+                row = y;
+                color = paint.Premultiplied(p);
+            }
+            target_.Blend(x, y, color, coverage);
+        });
+        return;
+    }
     Cover(shape, softness, [this, &paint](int x, int y, Engine::Vector2 p, float coverage) {
         target_.Blend(x, y, paint.Premultiplied(p), coverage);
     });

@@ -101,15 +101,20 @@ class RoundedRectNode final : public Shape::Node {
 };
 
 // A polygon's sides, each from its start point with its direction and the inverse of its squared length.
-// The distance is the nearest side's; the sign comes from the crossings of the ray from the point towards
-// +x. Near a point only the sides that can be nearest, and only those the ray can cross, are kept.
+// The distance is the nearest side's; the sign comes from the crossings of a ray from the point along +x
+// (or along -x). Near a point only the sides that can be nearest, and only those the ray can cross, are
+// kept, the ray going the way that crosses fewer.
 class PolygonNode final : public Shape::Node {
   public:
     struct Side {
         float x, y, ex, ey, inv;
     };
-    PolygonNode(std::vector<Side> nearest, std::vector<Side> crossed)
-        : nearest_(std::move(nearest)), crossed_(std::move(crossed)) {}
+    // `complete`: `crossed` holds every side, so either ray may be taken.
+    PolygonNode(std::vector<Side> nearest, std::vector<Side> crossed, bool leftward, bool complete)
+        : nearest_(std::move(nearest)),
+          crossed_(std::move(crossed)),
+          leftward_(leftward),
+          complete_(complete) {}
 
     float Distance(Vector2 p) const override {
         float best = kFar;
@@ -121,14 +126,14 @@ class PolygonNode final : public Shape::Node {
             const float dy = wy - s.ey * t;
             best = std::min(best, dx * dx + dy * dy);
         }
+        // A side going up with the point on its left, or going down with the point on its right, lies to the
+        // point's right.
         bool inside = false;
         for (const Side& s : crossed_) {
-            const float wx = p.x - s.x;
-            const float wy = p.y - s.y;
             const bool up = p.y >= s.y;
             const bool down = p.y < s.y + s.ey;
-            const bool left = s.ex * wy > s.ey * wx;
-            inside ^= (up && down && left) || (!up && !down && !left);
+            const bool left = s.ex * (p.y - s.y) > s.ey * (p.x - s.x);
+            inside ^= (up && down && left != leftward_) || (!up && !down && left == leftward_);
         }
         const float d = std::sqrt(best);
         return inside ? -d : d;
@@ -142,18 +147,23 @@ class PolygonNode final : public Shape::Node {
             const float t = std::clamp((wx * s.ex + wy * s.ey) * s.inv, 0.0f, 1.0f);
             if (Vector2(wx - s.ex * t, wy - s.ey * t).magnitude() <= reach + margin) nearest.push_back(s);
         }
-        std::vector<Side> crossed;
+        std::vector<Side> right;
+        std::vector<Side> left;
         for (const Side& s : crossed_) {
-            const bool rowOverlaps =
-                std::min(s.y, s.y + s.ey) <= c.y + reach && std::max(s.y, s.y + s.ey) >= c.y - reach;
-            if (rowOverlaps && std::max(s.x, s.x + s.ex) >= c.x - reach) crossed.push_back(s);
+            if (std::min(s.y, s.y + s.ey) > c.y + reach || std::max(s.y, s.y + s.ey) < c.y - reach) continue;
+            if (std::max(s.x, s.x + s.ex) >= c.x - reach) right.push_back(s);
+            if (std::min(s.x, s.x + s.ex) <= c.x + reach) left.push_back(s);
         }
-        return std::make_shared<PolygonNode>(std::move(nearest), std::move(crossed));
+        const bool leftward = complete_ ? left.size() < right.size() : leftward_;
+        return std::make_shared<PolygonNode>(std::move(nearest),
+                                             leftward ? std::move(left) : std::move(right), leftward, false);
     }
 
   private:
     std::vector<Side> nearest_;
     std::vector<Side> crossed_;
+    bool leftward_;
+    bool complete_;
 };
 
 class CapsuleNode final : public Shape::Node {
@@ -322,7 +332,7 @@ Shape Shape::Polygon(std::vector<Vector2> points) {
         const float len2 = Vector2::Dot(e, e);
         sides.push_back({points[i].x, points[i].y, e.x, e.y, len2 > 0 ? 1.0f / len2 : 0.0f});
     }
-    return Shape(std::make_shared<PolygonNode>(sides, sides), bounds);
+    return Shape(std::make_shared<PolygonNode>(sides, sides, false, true), bounds);
 }
 
 Shape Shape::RoundedPolygon(std::vector<Vector2> points, float radius) {

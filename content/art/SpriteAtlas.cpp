@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <numeric>
 #include <stdexcept>
 
 #include "content/art/EdgeBleed.h"
@@ -19,12 +20,6 @@ namespace {
 
 using Engine::Color32;
 
-struct Painted {
-    int width = 0;
-    int height = 0;
-    std::vector<Color32> pixels;
-};
-
 // The texture over the composed pixels (rows from the bottom up, as a texture keeps them).
 std::shared_ptr<const Engine::Texture2D> MakeTexture(int width, int height, std::vector<Color32> pixels) {
     auto texture = std::make_shared<Engine::Texture2D>();
@@ -34,17 +29,18 @@ std::shared_ptr<const Engine::Texture2D> MakeTexture(int width, int height, std:
     return texture;
 }
 
-// Copies `image` to (x, y) of the atlas and repeats its outermost rows and columns `extrude` pixels outwards.
-void Blit(std::vector<Color32>& atlas, int atlasWidth, const Painted& image, int x, int y, int extrude) {
-    for (int row = -extrude; row < image.height + extrude; ++row) {
-        const int sy = std::clamp(row, 0, image.height - 1);
-        for (int col = -extrude; col < image.width + extrude; ++col) {
-            const int sx = std::clamp(col, 0, image.width - 1);
-            atlas[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(atlasWidth) +
-                  static_cast<std::size_t>(x + col)] =
-                image.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) +
-                             static_cast<std::size_t>(sx)];
+// Copies the w x h `image` to `at` (rows `stride` apart) and repeats its outermost rows and columns
+// `extrude` pixels outwards.
+void Blit(const std::vector<Color32>& image, int w, int h, Color32* at, std::size_t stride, int extrude) {
+    for (int row = -extrude; row < h + extrude; ++row) {
+        const Color32* from =
+            image.data() + static_cast<std::size_t>(std::clamp(row, 0, h - 1)) * static_cast<std::size_t>(w);
+        Color32* to = at + static_cast<std::ptrdiff_t>(row) * static_cast<std::ptrdiff_t>(stride);
+        for (int e = 1; e <= extrude; ++e) {
+            to[-e] = from[0];
+            to[w - 1 + e] = from[w - 1];
         }
+        std::copy(from, from + w, to);
     }
 }
 
@@ -59,7 +55,7 @@ Bitmap SpriteAtlas::PaintSprite(const SpriteEntry& item, int frame) {
     return bitmap;
 }
 
-std::optional<SpriteAtlas> SpriteAtlas::Build(const SpriteList& list, std::string* error) {
+std::optional<SpriteAtlas> SpriteAtlas::Build(const SpriteList& list, std::string* error, unsigned threads) {
     SpriteAtlas atlas;
     // One job per sprite or frame.
     struct Job {
@@ -98,12 +94,30 @@ std::optional<SpriteAtlas> SpriteAtlas::Build(const SpriteList& list, std::strin
         static_cast<std::size_t>(atlas.width_) * static_cast<std::size_t>(atlas.height_),
         Color32(0, 0, 0, 0));
     const int extrude = padding / 2;
-    ParallelFor(jobs.size(), [&](std::size_t i) {
-        const Job& job = jobs[i];
-        Painted image{job.item->width, job.item->height, PaintSprite(*job.item, job.frame).ToPixels()};
-        BleedIntoClear(image.pixels, image.width, image.height);
-        Blit(pixels, atlas.width_, image, layout->rects[i].x, layout->rects[i].y, extrude);
+    // Largest first, so no big sprite is left to paint alone at the end.
+    std::vector<std::size_t> order(jobs.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&sizes](std::size_t a, std::size_t b) {
+        return sizes[a].width * sizes[a].height > sizes[b].width * sizes[b].height;
     });
+    ParallelFor(
+        order.size(),
+        [&](std::size_t n) {
+            const std::size_t i = order[n];
+            // Painted and bled apart, then copied in: neighbours in the atlas share cache lines, and
+            // threads working on them at once would keep taking those lines from each other.
+            thread_local std::vector<Color32> image;
+            const Job& job = jobs[i];
+            const SkylinePacker::Placed& at = layout->rects[i];
+            image.resize(static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height));
+            PaintSprite(*job.item, job.frame).WritePixels(image.data(), static_cast<std::size_t>(at.width));
+            BleedIntoClear(image, at.width, at.height);
+            const auto stride = static_cast<std::size_t>(atlas.width_);
+            Blit(image, at.width, at.height,
+                 pixels.data() + static_cast<std::size_t>(at.y) * stride + static_cast<std::size_t>(at.x),
+                 stride, extrude);
+        },
+        threads);
     atlas.texture_ = MakeTexture(atlas.width_, atlas.height_, std::move(pixels));
     return atlas;
 }

@@ -30,8 +30,10 @@ class SpriteAtlas {
         Engine::Vector4 border;
     };
 
-    // Nothing, with `error` set, when the sprites do not fit an atlas of the list's width.
-    static std::optional<SpriteAtlas> Build(const SpriteList& list, std::string* error = nullptr);
+    // Nothing, with `error` set, when the sprites do not fit an atlas of the list's width. The sprites are
+    // painted on up to `threads` threads; the atlas is the same for any number.
+    static std::optional<SpriteAtlas> Build(const SpriteList& list, std::string* error = nullptr,
+                                            unsigned threads = 8);
     // One frame of a sprite (frame 0 of a still one), as its recipe paints it.
     static Bitmap PaintSprite(const SpriteEntry& item, int frame);
 

@@ -183,7 +183,8 @@ TEST_F(SpriteAtlasTest, FramesOfAnAnimationLoadInOrder) {
 
 TEST_F(SpriteAtlasTest, PaintingIsTheSameEveryTimeAndHappensOnce) {
     EXPECT_EQ(SpriteAtlas::RegisterBuiltIn(), atlas_);
-    const std::optional<SpriteAtlas> again = SpriteAtlas::Build(list_);
+    // On one thread too: the order the sprites are painted in changes nothing.
+    const std::optional<SpriteAtlas> again = SpriteAtlas::Build(list_, nullptr, 1);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->Texture()->pixels, atlas_->Texture()->pixels);
     ASSERT_EQ(again->Entries().size(), atlas_->Entries().size());
