@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,10 @@
 #include "content/audio/SoundBank.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "content/art/AtlasPreview.h"
+#include "content/art/RecipeBook.h"
+#include "content/art/SpriteAtlas.h"
+#include "content/art/SpriteListReader.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/Paths.h"
 #include "game/data/DocumentManager.h"
@@ -39,6 +44,11 @@ constexpr const char* kUsage =
     "  audio render RECIPES.json DATADIR [--report]\n"
     "                    render every clip of a sound recipe file into DATADIR/audio (WAVE files and the\n"
     "                    list audio/<name>.clips.json); --report prints each clip's length, peak and RMS\n"
+    "  art atlas FILE [--sprites LIST.json] [--only PATH] [--scale N] [--backdrop #RRGGBB|checker]\n"
+    "                    paint the sprite list (by default the built-in art/sprites.json) and write its\n"
+    "                    atlas to FILE as a PNG; for a closer look, only the sprite PATH, magnified N\n"
+    "                    times over an opaque backdrop\n"
+    "  art kinds         list the sprite recipes with every setting they take and its default\n"
     "  gateway serve DIR --port N [--password P]\n"
     "                    answer the spreadsheet gateway's requests on 127.0.0.1:N from DIR/<sheet>.json\n"
     "                    (N = 0 picks a free port); requests must send the password P, by default the\n"
@@ -130,6 +140,105 @@ int AudioRender(const std::vector<std::string>& args) {
         std::printf("%-40s %6.3f s  %d ch  peak %6.2f dBFS  RMS %6.2f dBFS%s\n", clip.path.c_str(),
                     static_cast<double>(clip.data.frames()) / clip.data.sampleRate, clip.data.channels,
                     20 * std::log10(peak), 20 * std::log10(rms), clip.loop ? "  loop" : "");
+int ArtAtlas(const std::vector<std::string>& args) {
+    // args: FILE [--sprites LIST.json] [--only PATH] [--scale N] [--backdrop #RRGGBB|checker]
+    std::optional<std::string> out;
+    std::string listFile = (Engine::Paths::BuiltinDataDir() / Game::Content::kSpriteListFile).string();
+    std::optional<std::string> only;
+    int scale = 0;
+    std::optional<std::string> backdrop;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--sprites" || arg == "--only" || arg == "--scale" || arg == "--backdrop") {
+            if (!hasValue) return Usage((arg + " needs a value").c_str());
+            const std::string& value = args[++i];
+            if (arg == "--sprites") listFile = value;
+            if (arg == "--only") only = value;
+            if (arg == "--backdrop") backdrop = value;
+            if (arg == "--scale") {
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+                if (ec != std::errc() || end != value.data() + value.size() || scale < 1 || scale > 64)
+                    return Usage("--scale needs a number within 1..64");
+            }
+        } else if (!out && arg.rfind("--", 0) != 0) {
+            out = arg;
+        } else {
+            return Usage(("unexpected argument " + arg).c_str());
+        }
+    }
+    if (!out) return Usage("art atlas needs the PNG file to write");
+    std::optional<Engine::Color> backdropColor;
+    if (backdrop && *backdrop != "checker") {
+        backdropColor = Game::Content::SpriteListReader::ParseHexColor(*backdrop);
+        if (!backdropColor) return Usage("--backdrop needs #RRGGBB or checker");
+    }
+    const std::optional<std::string> text = Engine::ReadFile(listFile);
+    if (!text) {
+        std::fprintf(stderr, "drift-tools: cannot read %s\n", listFile.c_str());
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Game::Content::SpriteList list = Game::Content::SpriteListReader::Read(*text);
+    for (const std::string& e : list.errors)
+        std::fprintf(stderr, "drift-tools: %s: %s\n", listFile.c_str(), e.c_str());
+    std::string error;
+    const std::optional<Game::Content::SpriteAtlas> atlas = Game::Content::SpriteAtlas::Build(list, &error);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!atlas) {
+        std::fprintf(stderr, "drift-tools: %s: %s\n", listFile.c_str(), error.c_str());
+        return 1;
+    }
+    // The whole atlas, or the one sprite (every frame of the one animation) asked for.
+    std::vector<Engine::Rect> regions;
+    for (const Game::Content::SpriteAtlas::Entry& e : atlas->Entries()) {
+        const bool frame = only && e.path.size() == only->size() + 3 && e.path.rfind(*only + "_", 0) == 0;
+        if (only && (e.path == *only || frame)) regions.push_back(e.rect);
+    }
+    if (only && regions.empty()) {
+        std::fprintf(stderr, "drift-tools: no sprite %s in %s\n", only->c_str(), listFile.c_str());
+        return 1;
+    }
+    if (!only)
+        regions.emplace_back(0.0f, 0.0f, static_cast<float>(atlas->Width()),
+                             static_cast<float>(atlas->Height()));
+    const bool preview = only || scale > 0 || backdrop;
+    const std::vector<std::uint8_t> png =
+        preview ? Engine::EncodeToPNG(Game::Content::AtlasPreview::Make(*atlas->Texture(), regions,
+                                                                        std::max(scale, 1), backdropColor))
+                : Engine::EncodeToPNG(*atlas->Texture());
+    if (!WriteOut(*out, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+        std::fprintf(stderr, "drift-tools: cannot write %s\n", out->c_str());
+        return 1;
+    }
+    std::printf("%s: %zu sprites from %zu list entries in a %d x %d atlas, painted in %.1f ms\n",
+                out->c_str(), atlas->Entries().size(), list.sprites.size(), atlas->Width(), atlas->Height(),
+                ms);
+    return list.errors.empty() ? 0 : 1;
+}
+
+int ArtKinds() {
+    const auto hex = [](const Engine::Color& c) {
+        const Engine::Color32 b(c);
+        char text[10];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", b.r, b.g, b.b, b.a);
+        return std::string(text);
+    };
+    for (const Game::Content::SpriteRecipe& r : Game::Content::RecipeBook::All()) {
+        std::printf("%s%s\n", r.kind.c_str(), r.animated ? " (an animation: needs \"frames\")" : "");
+        for (const auto& c : r.colors) {
+            const std::string value = c.sameAs.empty() ? hex(c.color) : "as " + c.sameAs;
+            std::printf("  colour %-14s %s\n", c.role.c_str(), value.c_str());
+        }
+        for (const auto& [name, value] : r.numbers)
+            std::printf("  number %-14s %g\n", name.c_str(), value);
+        for (const auto& w : r.words) {
+            std::string allowed;
+            for (const std::string& a : w.allowed)
+                allowed += (allowed.empty() ? "" : " | ") + a;
+            std::printf("  word   %-14s %s\n", w.name.c_str(), allowed.c_str());
+        }
     }
     return 0;
 }
@@ -248,6 +357,8 @@ int main(int argc, char** argv) {
         return SheetDecode(p[2]);
     }
     if (command == "audio" && sub == "render") return AudioRender({p.begin() + 2, p.end()});
+    if (command == "art" && sub == "atlas") return ArtAtlas({p.begin() + 2, p.end()});
+    if (command == "art" && sub == "kinds") return ArtKinds();
     if (command == "gateway" && sub == "serve") return GatewayServe({p.begin() + 2, p.end()});
     if (command == "record" && (sub == "show" || sub == "reset")) {
         if (p.size() != 2) return Usage(("record " + sub + " takes no arguments").c_str());
