@@ -9,8 +9,8 @@
 
 #include "app/CommandLine.h"
 #include "content/ads/StandInAdNetwork.h"
-#include "content/circuits/CircuitScenes.h"
 #include "content/art/SpriteAtlas.h"
+#include "content/circuits/CircuitScenes.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "engine/core/GameObject.h"

@@ -24,7 +24,7 @@ Area Pixels(const Engine::Rect& r) {
 
 }  // namespace
 
-Engine::Texture2D AtlasPreview::Make(const Engine::Texture2D& atlas, const std::vector<Engine::Rect>& regions,
+Engine::RgbaImage AtlasPreview::Make(const Engine::RgbaImage& atlas, const std::vector<Engine::Rect>& regions,
                                      int scale, std::optional<Engine::Color> backdrop) {
     scale = std::clamp(scale, 1, 64);
     std::vector<Area> areas;
@@ -35,7 +35,7 @@ Engine::Texture2D AtlasPreview::Make(const Engine::Texture2D& atlas, const std::
         width += (width > 0 ? kGap : 0) + areas.back().width * scale;
         height = std::max(height, areas.back().height * scale);
     }
-    Engine::Texture2D out(width, height);
+    Engine::RgbaImage out(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool light = ((x / 8) + (y / 8)) % 2 == 0;

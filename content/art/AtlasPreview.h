@@ -5,7 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/RgbaImage.h"
 
 namespace Game::Content {
 
@@ -14,7 +14,7 @@ namespace Game::Content {
 // pixels apart, magnified `scale` times without smoothing and laid over an opaque backdrop: a plain colour
 // or, without one, a grey checkerboard that shows what is see-through.
 struct AtlasPreview {
-    static Engine::Texture2D Make(const Engine::Texture2D& atlas, const std::vector<Engine::Rect>& regions,
+    static Engine::RgbaImage Make(const Engine::RgbaImage& atlas, const std::vector<Engine::Rect>& regions,
                                   int scale, std::optional<Engine::Color> backdrop);
 };
 

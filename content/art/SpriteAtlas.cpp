@@ -22,11 +22,11 @@ using Engine::Color32;
 
 // The texture over the composed pixels (rows from the bottom up, as a texture keeps them).
 std::shared_ptr<const Engine::Texture2D> MakeTexture(int width, int height, std::vector<Color32> pixels) {
-    auto texture = std::make_shared<Engine::Texture2D>();
-    texture->width = width;
-    texture->height = height;
-    texture->pixels = std::move(pixels);
-    return texture;
+    Engine::RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels = std::move(pixels);
+    return std::make_shared<Engine::Texture2D>(std::move(image));
 }
 
 // Copies the w x h `image` to `at` (rows `stride` apart) and repeats its outermost rows and columns

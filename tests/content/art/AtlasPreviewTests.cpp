@@ -12,16 +12,16 @@ namespace {
 using Engine::Color;
 using Engine::Color32;
 using Engine::Rect;
-using Engine::Texture2D;
+using Engine::RgbaImage;
 
 TEST(AtlasPreviewTest, MagnifiesEachRegionSideBySideOverTheBackdrop) {
-    Texture2D atlas(4, 2);
+    RgbaImage atlas(4, 2);
     atlas.SetPixel(1, 0, Color32(255, 0, 0, 255));
     atlas.SetPixel(2, 0, Color32(0, 0, 255, 128));
     atlas.SetPixel(3, 1, Color32(0, 255, 0, 255));
 
     // Pixels (1..2, 0) twice as large, then pixel (3, 1), 4 pixels apart.
-    const Texture2D out =
+    const RgbaImage out =
         Game::Content::AtlasPreview::Make(atlas, {Rect(1, 0, 2, 1), Rect(3, 1, 1, 1)}, 2, Color::black());
     ASSERT_EQ(out.width, 2 * 2 + 4 + 2);
     ASSERT_EQ(out.height, 2);
@@ -34,7 +34,7 @@ TEST(AtlasPreviewTest, MagnifiesEachRegionSideBySideOverTheBackdrop) {
         EXPECT_EQ(out.GetPixel(9, y), Color32(0, 255, 0));
     }
     // Without a backdrop, see-through pixels show a checkerboard, opaque everywhere.
-    const Texture2D checked = Game::Content::AtlasPreview::Make(atlas, {Rect(0, 0, 4, 2)}, 8, std::nullopt);
+    const RgbaImage checked = Game::Content::AtlasPreview::Make(atlas, {Rect(0, 0, 4, 2)}, 8, std::nullopt);
     EXPECT_EQ(checked.GetPixel(0, 0).a, 255);
     EXPECT_NE(checked.GetPixel(0, 0), checked.GetPixel(8, 0));
 }

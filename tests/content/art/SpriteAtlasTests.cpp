@@ -74,8 +74,8 @@ TEST_F(SpriteAtlasTest, EverySpriteOfTheListIsRegisteredWithItsRectBorderAndPixe
             EXPECT_TRUE(sprite->hasPixels());
             EXPECT_GE(rect.xMin(), 0.0f);
             EXPECT_GE(rect.yMin(), 0.0f);
-            EXPECT_LE(rect.xMax(), static_cast<float>(texture.width));
-            EXPECT_LE(rect.yMax(), static_cast<float>(texture.height));
+            EXPECT_LE(rect.xMax(), static_cast<float>(texture.width()));
+            EXPECT_LE(rect.yMax(), static_cast<float>(texture.height()));
 
             // The rectangle holds this very frame, the right way up.
             const std::vector<Color32> expected = Expected(item, static_cast<int>(frame));
@@ -186,7 +186,7 @@ TEST_F(SpriteAtlasTest, PaintingIsTheSameEveryTimeAndHappensOnce) {
     // On one thread too: the order the sprites are painted in changes nothing.
     const std::optional<SpriteAtlas> again = SpriteAtlas::Build(list_, nullptr, 1);
     ASSERT_TRUE(again.has_value());
-    EXPECT_EQ(again->Texture()->pixels, atlas_->Texture()->pixels);
+    EXPECT_EQ(again->Texture()->image().pixels, atlas_->Texture()->image().pixels);
     ASSERT_EQ(again->Entries().size(), atlas_->Entries().size());
     for (std::size_t i = 0; i < again->Entries().size(); ++i) {
         EXPECT_EQ(again->Entries()[i].path, atlas_->Entries()[i].path);
