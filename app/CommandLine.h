@@ -9,6 +9,8 @@ namespace App {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    // Play the game's sound on the audio output (drift only; off unless asked).
+    bool audio = false;
     int frames = 0;
     std::string dataDir;
     // The desktop's stand-in ad network: "on", "fail" or "none".

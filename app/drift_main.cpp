@@ -13,6 +13,7 @@
 #include "content/circuits/CircuitScenes.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
+#include "engine/backends/SdlAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "                    (default: $DRIFT_DATA_DIR, else the XDG data and cache directories)\n"
     "  --headless        run without a window (the only mode until the window backend exists)\n"
     "  --frames N        run N frames and exit (headless default: 120)\n"
+    "  --audio           play the game's sound on the audio output, also headless (SDL_AUDIODRIVER picks\n"
+    "                    the driver); without a device the run goes on silent\n"
     "  --ads MODE        the desktop's stand-in ad network: on (default: ads load after a short delay and\n"
     "                    show as a full-screen card with a 5 s countdown, or a strip at the bottom; "
     "headless\n"
@@ -54,6 +57,15 @@ int main(int argc, char** argv) {
 
     Engine::World world;
     Engine::Localization::SetLanguage("English");
+    Engine::SdlAudioDevice audio;
+    if (cmd.audio) {
+        if (audio.Open()) {
+            std::printf("drift: audio: %s, %d Hz stereo\n", audio.driverName().c_str(),
+                        Engine::SdlAudioDevice::kSampleRate);
+        } else {
+            std::printf("drift: audio: no output device, silent\n");
+        }
+    }
     // The ad plug-in's calls run on the device's UI thread, apart from the game's, as on a phone.
     Engine::AndroidBridge::StartUiThread();
     // Headless nobody clicks, so a card closes itself when its countdown ends.
@@ -77,6 +89,7 @@ int main(int argc, char** argv) {
         next += kFrame;
         std::this_thread::sleep_until(next);
     }
+    audio.Close();
     if (!boot->isDone()) {
         std::fprintf(stderr, "drift: the boot scene did not load\n");
         return 1;
