@@ -73,7 +73,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto move = [this, index](auto& list, auto item) {
+    auto move = [index](auto& list, auto item) {
         auto it = std::find(list.begin(), list.end(), item);
         if (it == list.end()) return;
         list.erase(it);

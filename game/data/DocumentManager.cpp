@@ -219,33 +219,58 @@ void DocumentManager::LoadAllDocumentsFromCache() {
     sheetLoads_.clear();
     usedCache_ = !ShouldUseResourcesCache();
 
-    LoadFromCache(kSheetGlobalParameters, usedCache_,
-                  [this](const Json& rows) { LoadGlobalParameters(rows); });
-    LoadFromCache(kSheetRaces, usedCache_, [this](const Json& rows) { LoadRaces(rows); });
-    LoadFromCache(kSheetTournaments, usedCache_, [this](const Json& rows) { LoadTournaments(rows); });
-    LoadFromCache(kSheetTournamentRaces, usedCache_, [this](const Json& rows) { LoadTournamentRaces(rows); });
-    LoadFromCache(kSheetCars, usedCache_, [this](const Json& rows) { LoadCarsList(rows); });
+    LoadFromCache(kSheetGlobalParameters, usedCache_, SheetKind::GlobalParameters);
+    LoadFromCache(kSheetRaces, usedCache_, SheetKind::Races);
+    LoadFromCache(kSheetTournaments, usedCache_, SheetKind::Tournaments);
+    LoadFromCache(kSheetTournamentRaces, usedCache_, SheetKind::TournamentRaces);
+    LoadFromCache(kSheetCars, usedCache_, SheetKind::Cars);
     // The class list just loaded names the class sheets, in its order.
     const std::vector<std::shared_ptr<CarClass>> classes = carClassesList_;
     for (const auto& carClass : classes) {
         const std::string id = carClass->ClassId;
-        LoadFromCache(id, usedCache_, [this, id](const Json& rows) { LoadCar(rows, id); });
+        LoadFromCache(id, usedCache_, SheetKind::CarClass);
     }
 }
 
-void DocumentManager::LoadFromCache(std::string_view sheet, bool useCache, const Loader& loader) {
-    auto run = [&](const Json& rows, const char* copy) {
-        try {
-            loader(rows);
-            return true;
-        } catch (const SheetError& e) {
-            Engine::Log::Warning(std::string(kLogPrefix) + "the " + copy + " copy of \"" +
-                                 std::string(sheet) + "\" is unusable: " + e.what());
-        } catch (const Json::exception& e) {
-            Engine::Log::Warning(std::string(kLogPrefix) + "the " + copy + " copy of \"" +
-                                 std::string(sheet) + "\" is unusable: " + e.what());
-        }
+bool DocumentManager::LoadSheetCopy(SheetKind kind, std::string_view sheet, const Json& rows,
+                                    std::string_view copy) {
+    const auto refuse = [&](const char* why) {
+        Engine::Log::Warning(std::string(kLogPrefix) + "the " + std::string(copy) + " copy of \"" +
+                             std::string(sheet) + "\" is unusable: " + why);
         return false;
+    };
+    try {
+        switch (kind) {
+            case SheetKind::GlobalParameters:
+                LoadGlobalParameters(rows);
+                break;
+            case SheetKind::Races:
+                LoadRaces(rows);
+                break;
+            case SheetKind::Tournaments:
+                LoadTournaments(rows);
+                break;
+            case SheetKind::TournamentRaces:
+                LoadTournamentRaces(rows);
+                break;
+            case SheetKind::Cars:
+                LoadCarsList(rows);
+                break;
+            case SheetKind::CarClass:
+                LoadCar(rows, std::string(sheet));
+                break;
+        }
+    } catch (const SheetError& e) {
+        return refuse(e.what());
+    } catch (const Json::exception& e) {
+        return refuse(e.what());
+    }
+    return true;
+}
+
+void DocumentManager::LoadFromCache(std::string_view sheet, bool useCache, SheetKind kind) {
+    auto run = [&](const Json& rows, std::string_view copy) {
+        return LoadSheetCopy(kind, sheet, rows, copy);
     };
 
     if (useCache) {

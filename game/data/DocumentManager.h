@@ -100,6 +100,14 @@ class DocumentManager : public TessaroPlatform::DesignPatterns::Singleton<Docume
     // Whether the start-up load decided on the cached copies.
     bool usedCache() const { return usedCache_; }
 
+    // The loaders, by what a sheet holds.
+    enum class SheetKind { GlobalParameters, Races, Tournaments, TournamentRaces, Cars, CarClass };
+    // Reads one copy of a sheet (its rows, as its cache file or built-in asset holds them) into the tables
+    // with the loader of that kind, as the start-up load does; for a class sheet, `sheet` is the class's id.
+    // False, with a warning naming the `copy` ("cached", "built-in"), when the loader refuses the copy;
+    // what it had filled by then stays.
+    bool LoadSheetCopy(SheetKind kind, std::string_view sheet, const Json& rows, std::string_view copy);
+
     // The version number of a "Version" copy: the first row's "Value" read as a whole number (text or
     // number; "03" reads as 3). None when the copy is absent, empty, or its first row holds no such value.
     static std::optional<std::int64_t> VersionNumber(const std::optional<Json>& versionSheet);
@@ -109,11 +117,9 @@ class DocumentManager : public TessaroPlatform::DesignPatterns::Singleton<Docume
     void OnSingletonDestroy() override;
 
   private:
-    using Loader = std::function<void(const Json& rows)>;
-
     void LoadAllDocumentsFromCache();
     bool ShouldUseResourcesCache();
-    void LoadFromCache(std::string_view sheet, bool useCache, const Loader& loader);
+    void LoadFromCache(std::string_view sheet, bool useCache, SheetKind kind);
 
     void LoadGlobalParameters(const Json& rows);
     void LoadRaces(const Json& rows);

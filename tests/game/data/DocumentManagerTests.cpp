@@ -253,6 +253,24 @@ TEST_F(DocumentManagerTest, ClassSheetRowsBuildLevelsByNormalisedUpgradeName) {
     EXPECT_EQ(SourceOf(*dm, "CAR_A"), Source::BuiltIn);
 }
 
+TEST_F(DocumentManagerTest, OneCopyLoadsThroughTheLoaderOfItsKind) {
+    DocumentManager* dm = DocumentManager::Create();
+    using Kind = DocumentManager::SheetKind;
+
+    // A class sheet is named by its class, whatever the name looks like.
+    ASSERT_TRUE(dm->LoadSheetCopy(Kind::CarClass, "CAR_B", Json::array({UpgradeRow("nitro", 9)}), "cached"));
+    EXPECT_EQ(dm->GetCarClass("CAR_B")->Upgrades.size(), 1u);
+    EXPECT_EQ(dm->GetCarClass("CAR_B")->GetUpgradePriceAtLevel("NITRO", 0), 9);
+
+    Engine::LogCapture log;
+    EXPECT_FALSE(
+        dm->LoadSheetCopy(Kind::Races, "Races", Json::array({RaceWith("Scene", "../SCR")}), "cached"));
+    EXPECT_EQ(
+        log.CountContaining(Engine::LogType::Warning, "the cached copy of \"Races\" is unusable: row 0"), 1u);
+    EXPECT_FALSE(dm->LoadSheetCopy(Kind::Cars, "Cars", Json::object(), "built-in"));
+    EXPECT_EQ(log.CountContaining(Engine::LogType::Warning, "the built-in copy of \"Cars\" is unusable"), 1u);
+}
+
 TEST_F(DocumentManagerTest, UpgradeNameWithNoValidCharacterIsTheEmptyName) {
     WriteCache("Version", Version("1"));
     WriteCache("CAR_C", Json::array({UpgradeRow("?!", 5), UpgradeRow("-", 7)}));
