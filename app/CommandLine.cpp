@@ -24,6 +24,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.headless = true;
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (arg == "--ads") {
+            if (!value(out.ads)) return false;
+            if (out.ads != "on" && out.ads != "fail" && out.ads != "none") {
+                error = "--ads takes on, fail or none";
+                return false;
+            }
         } else if (arg == "--frames") {
             std::string text;
             if (!value(text)) return false;

@@ -11,6 +11,8 @@ struct CommandLine {
     bool headless = false;
     int frames = 0;
     std::string dataDir;
+    // The desktop's stand-in ad network: "on", "fail" or "none".
+    std::string ads = "on";
     std::vector<std::string> positional;
 };
 

@@ -8,12 +8,14 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "content/ads/StandInAdNetwork.h"
 #include "content/circuits/CircuitScenes.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Localization.h"
 #include "engine/scene/SceneManager.h"
 #include "game/data/DocumentManager.h"
@@ -26,7 +28,12 @@ constexpr const char* kUsage =
     "  --data-dir DIR    keep saves, settings and the download cache in DIR\n"
     "                    (default: $DRIFT_DATA_DIR, else the XDG data and cache directories)\n"
     "  --headless        run without a window (the only mode until the window backend exists)\n"
-    "  --frames N        run N frames and exit (headless default: 120)\n";
+    "  --frames N        run N frames and exit (headless default: 120)\n"
+    "  --ads MODE        the desktop's stand-in ad network: on (default: ads load after a short delay and\n"
+    "                    show as a full-screen card with a 5 s countdown, or a strip at the bottom; "
+    "headless\n"
+    "                    a card closes itself after its countdown), fail (every ad fails to load, so none\n"
+    "                    shows) or none (no ad network at all)\n";
 
 }  // namespace
 
@@ -46,6 +53,11 @@ int main(int argc, char** argv) {
 
     Engine::World world;
     Engine::Localization::SetLanguage("English");
+    // The ad plug-in's calls run on the device's UI thread, apart from the game's, as on a phone.
+    Engine::AndroidBridge::StartUiThread();
+    // Headless nobody clicks, so a card closes itself when its countdown ends.
+    const auto adNetwork = Game::Content::StandInAdNetwork::Install(
+        *Game::Content::StandInAdNetwork::ModeFromName(cmd.ads), /*closeWhenCountdownEnds=*/true);
     Game::Content::RegisterBootScene();
     Game::Content::RegisterScreenScenes();
     Game::Content::RegisterCircuitScenes();
@@ -70,9 +82,18 @@ int main(int argc, char** argv) {
                 Engine::Time::time(), world.objectCount());
     if (documents) {
         std::printf("drift: game data (%s): %zu car classes, %zu races, %zu tournaments\n",
-                    documents->usedCache() ? "downloaded sheets" : "built-in sheets",
+                    documents->UsedCache() ? "downloaded sheets" : "built-in sheets",
                     documents->CarClassesList().size(), documents->RacesList().size(),
                     documents->TournamentsList().size());
     }
+    if (adNetwork) {
+        const auto ads = adNetwork->AdCounts();
+        std::printf("drift: ads (stand-in network, %s): %d shown, %d closed, %d rewarded, %d failed loads\n",
+                    cmd.ads.c_str(), ads.shown, ads.closed, ads.rewarded, ads.failedLoads);
+    } else {
+        std::printf("drift: ads: no ad network\n");
+    }
+    Engine::AndroidBridge::StopUiThread();
+    Engine::AndroidBridge::UnregisterAll();
     return 0;
 }

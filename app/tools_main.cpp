@@ -21,8 +21,8 @@
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/User.h"
 #include "game/data/UserRecordStore.h"
-#include "game/data/tools/SheetAssetTool.h"
-#include "game/data/tools/SheetGatewayServer.h"
+#include "tools/SheetAssetTool.h"
+#include "tools/SheetGatewayServer.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int SheetEncode(const std::string& in, const std::string& out) {
         return 1;
     }
     std::string error;
-    const std::optional<std::string> bytes = Tessaro::EncodeSheetAsset(*text, error);
+    const std::optional<std::string> bytes = Game::Tools::EncodeSheetAsset(*text, error);
     if (!bytes) {
         std::fprintf(stderr, "drift-tools: %s: %s\n", in.c_str(), error.c_str());
         return 1;
@@ -84,7 +84,7 @@ int SheetDecode(const std::string& file) {
         return 1;
     }
     std::string error;
-    const std::optional<std::string> text = Tessaro::DecodeSheetAsset(*bytes, error);
+    const std::optional<std::string> text = Game::Tools::DecodeSheetAsset(*bytes, error);
     if (!text) {
         std::fprintf(stderr, "drift-tools: %s: %s\n", file.c_str(), error.c_str());
         return 1;
@@ -166,7 +166,7 @@ int GatewayServe(const std::vector<std::string>& args) {
         std::fprintf(stderr, "drift-tools: %s is not a folder\n", dir->c_str());
         return 1;
     }
-    if (!password) password = Engine::GameConfig::Get(Tessaro::GoogleSpreadsheet::PASSWORD_SETTING);
+    if (!password) password = Engine::GameConfig::Get(Tessaro::GoogleSpreadsheet::kPasswordSetting);
 
     // The server's threads inherit the blocked signals, so Ctrl-C reaches the wait below.
     sigset_t stopSignals;
@@ -175,7 +175,7 @@ int GatewayServe(const std::vector<std::string>& args) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    Tessaro::SheetGatewayServer server(*dir, *password);
+    Game::Tools::SheetGatewayServer server(*dir, *password);
     std::string error;
     if (!server.Start(*port, error)) {
         std::fprintf(stderr, "drift-tools: %s\n", error.c_str());

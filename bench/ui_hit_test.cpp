@@ -44,7 +44,8 @@ struct UiScene {
                 panel->gameObject()->AddComponent<Image>();
                 ++targets;
                 for (int i = 0; i < kItemsPerPanel; ++i) {
-                    const Vector2 ip(-130.0f + 52.0f * (i % 6), -90.0f + 60.0f * static_cast<float>(i / 6));
+                    const int row = i / 6;  // rows of six
+                    const Vector2 ip(-130.0f + 52.0f * (i % 6), -90.0f + 60.0f * static_cast<float>(row));
                     RectTransform* item = MakeRect("Item", panel, ip, {48, 48});
                     if (i % 7 == 0) item->SetLocalEulerAngles({0, 0, 15});
                     if (i % 5 == 0) item->SetLocalScale({1.1f, 1.1f, 1});

@@ -1,122 +1,68 @@
 // The document manager's load of one downloaded sheet: the gateway's answer accepted as a JSON array, kept
 // in the cache as the sheet client writes it, read back from those bytes and loaded by the sheet's loader
-// with its id and name checks. The first byte chooses the sheet (and, for a class sheet, the class); the
-// rest is the answer's text.
+// (SheetLoaders.h) with its id and name checks. The first byte chooses the sheet (and, for a class sheet, the
+// class); the rest is the answer's text. A loader refuses a copy with SheetError and nothing else.
 //
-// The manager starts from the built-in sheets of the source tree, loaded by its own start-up, and every
-// sheet another one depends on is put back after each input, so each input meets the same tables.
+// Each input is loaded into fresh tables; the sheets it depends on (the races and tournaments of tournament
+// races, the class of a class sheet) are the built-in ones of the source tree.
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Json.h"
-#include "engine/core/World.h"
 #include "engine/platform/Paths.h"
 #include "fuzz/support/Environment.h"
 #include "fuzz/support/Input.h"
 #include "fuzz/support/Require.h"
 #include "fuzz/support/Target.h"
-#include "game/data/DocumentManager.h"
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/NrbfString.h"
+#include "game/data/SheetLoaders.h"
 
 namespace {
 
 using Engine::JsonValue;
-using Game::Managers::DocumentManager;
-using Kind = DocumentManager::SheetKind;
+namespace Documents = Game::Documents;
 
-struct Sheet {
-    Kind SheetKind;
-    std::string Name;
-};
+enum class Kind { Tuning, Races, Tournaments, TournamentRaces, Cars, CarClass };
+constexpr Kind kKinds[] = {Kind::Tuning,          Kind::Races, Kind::Tournaments,
+                           Kind::TournamentRaces, Kind::Cars,  Kind::CarClass};
 
-std::string ReadSource(const std::filesystem::path& file) {
+JsonValue ReadSheetSource(const std::string& sheet) {
+    const std::filesystem::path file =
+        std::filesystem::path(DRIFT_SOURCE_DIR) / "content/data/sheets/src" / (sheet + ".json");
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Fuzz::Require(in.good() || in.eof(), "the built-in sheet sources are readable");
-    return text.str();
+    Fuzz::Require(in.good(), "the built-in sheet sources are readable");
+    return Engine::Json::Parse(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-class Baseline {
-  public:
+// The built-in sheets that other sheets refer to, loaded by the same loaders.
+struct Baseline {
+    Documents::RaceTable Races;
+    std::vector<std::shared_ptr<Documents::Race>> RaceList;
+    JsonValue TournamentRows = ReadSheetSource("Tournaments");
+    std::vector<std::shared_ptr<Documents::CarClass>> Classes;
+
     Baseline() {
         Fuzz::Environment::Prepare();
-        const std::filesystem::path sources =
-            std::filesystem::path(DRIFT_SOURCE_DIR) / "content/data/sheets/src";
-        for (const char* name :
-             {"Version", "GlobalParameters", "Races", "Tournaments", "TournamentRaces", "Cars"})
-            Install(sources, name);
-        for (const JsonValue& row : rows_.at("Cars")) {
-            const std::string id = row.at("ClassId").get<std::string>();
-            Install(sources, id);
-            classes_.push_back(id);
-        }
-        world_ = std::make_unique<Engine::World>();
-        manager_ = DocumentManager::Create();
-        for (const DocumentManager::SheetLoad& load : manager_->sheetLoads())
-            Fuzz::Require(load.Source == DocumentManager::SheetSource::BuiltIn, "the built-in sheets load");
+        Documents::LoadRaces(ReadSheetSource("Races"), Races, RaceList);
+        Documents::CarClassTable table;
+        Documents::LoadCarsList(ReadSheetSource("Cars"), table, Classes);
+        Fuzz::Require(!Classes.empty(), "the built-in content has car classes");
     }
-
-    DocumentManager& Manager() { return *manager_; }
-
-    Sheet Choose(std::uint8_t selector) const {
-        static constexpr Kind kKinds[] = {Kind::GlobalParameters, Kind::Races, Kind::Tournaments,
-                                          Kind::TournamentRaces,  Kind::Cars,  Kind::CarClass};
-        static constexpr const char* kNames[] = {"GlobalParameters", "Races", "Tournaments",
-                                                 "TournamentRaces", "Cars"};
-        const Kind kind = kKinds[selector % std::size(kKinds)];
-        if (kind == Kind::CarClass) return {kind, classes_[(selector / std::size(kKinds)) % classes_.size()]};
-        return {kind, kNames[selector % std::size(kKinds)]};
-    }
-
-    // The tables as the start-up load left them, for the sheets the next input may depend on.
-    void Restore(const Sheet& sheet) {
-        switch (sheet.SheetKind) {
-            case Kind::Races:
-            case Kind::Tournaments:
-            case Kind::Cars:
-                Fuzz::Require(
-                    manager_->LoadSheetCopy(sheet.SheetKind, sheet.Name, rows_.at(sheet.Name), "built-in"),
-                    "the built-in sheet loads again");
-                break;
-            default:
-                break;
-        }
-    }
-
-  private:
-    // The built-in asset of a sheet, encoded as the build encodes it.
-    void Install(const std::filesystem::path& sources, const std::string& name) {
-        JsonValue rows = Engine::Json::Parse(ReadSource(sources / (name + ".json")));
-        const std::filesystem::path asset = Fuzz::Environment::BuiltinDir() / "sheets" /
-                                            (std::string(DocumentManager::kObjectName) + "_" + name);
-        std::filesystem::create_directories(asset.parent_path());
-        Fuzz::Require(Engine::WriteFileAtomic(asset, Tessaro::EncodeNrbfString(Engine::Json::Dump(rows))),
-                      "the built-in sheet assets are written");
-        rows_.emplace(name, std::move(rows));
-    }
-
-    std::map<std::string, JsonValue, std::less<>> rows_;
-    std::vector<std::string> classes_;
-    std::unique_ptr<Engine::World> world_;
-    DocumentManager* manager_ = nullptr;
 };
 
-void CheckTuning() {
-    const auto& parameters = DocumentManager::GlobalParameters();
-    for (const auto& field : Game::Documents::GlobalParameters::Fields()) {
-        if (field.Kind == Game::Documents::GlobalParameters::FieldKind::Float) {
-            Fuzz::Require(
-                std::isfinite(parameters.*std::get<float Game::Documents::GlobalParameters::*>(field.Member)),
-                "no tuning value is NaN or infinite");
-        }
+void CheckTuning(const Documents::GlobalParameters& parameters) {
+    for (const auto& field : Documents::GlobalParameters::Fields()) {
+        if (field.Kind != Documents::GlobalParameters::FieldKind::Float) continue;
+        Fuzz::Require(std::isfinite(parameters.*std::get<float Documents::GlobalParameters::*>(field.Member)),
+                      "no tuning value is NaN or infinite");
     }
     for (const std::string* id :
          {&parameters.StartCarModel, &parameters.TutorialCarClassId, &parameters.Tutorial1Race01,
@@ -124,10 +70,12 @@ void CheckTuning() {
         Fuzz::Require(id->empty() || Engine::IsSafeName(*id), "the ids the tuning names are safe names");
 }
 
-void CheckRaces(const DocumentManager& manager, std::size_t rows) {
-    Fuzz::Require(manager.RacesList().size() == rows, "one race per row");
-    for (const auto& race : manager.RacesList()) {
-        Fuzz::Require(manager.GetRace(race->RaceId) == race, "race ids are distinct");
+void CheckRaces(const Documents::RaceTable& table, const std::vector<std::shared_ptr<Documents::Race>>& list,
+                std::size_t rows) {
+    Fuzz::Require(list.size() == rows && table.size() == rows, "one race per row, each id once");
+    for (const auto& race : list) {
+        const auto found = table.find(race->RaceId);
+        Fuzz::Require(found != table.end() && found->second == race, "every race is found by its id");
         Fuzz::Require(Engine::IsSafeName(race->RaceId) && Engine::IsSafeName(race->Scene) &&
                           Engine::IsSafeName(race->Circuit),
                       "race ids, scenes and circuits are safe names");
@@ -135,12 +83,15 @@ void CheckRaces(const DocumentManager& manager, std::size_t rows) {
     }
 }
 
-void CheckTournamentRaces(const DocumentManager& manager, std::size_t rows) {
+void CheckTournamentRaces(const Baseline& baseline,
+                          const std::vector<std::shared_ptr<Documents::Tournament>>& tournaments,
+                          std::size_t rows) {
     std::size_t count = 0;
-    for (const auto& tournament : manager.TournamentsList()) {
+    for (const auto& tournament : tournaments) {
         for (const auto& entry : tournament->RacesList) {
             ++count;
-            Fuzz::Require(entry->Race && manager.GetRace(entry->Race->RaceId) == entry->Race,
+            const auto found = entry->Race ? baseline.Races.find(entry->Race->RaceId) : baseline.Races.end();
+            Fuzz::Require(found != baseline.Races.end() && found->second == entry->Race,
                           "a tournament race is a race of the table");
             Fuzz::Require(entry->OpponentCar && Engine::IsSafeName(entry->OpponentCar->ClassId),
                           "an opponent's class id is a safe name");
@@ -153,38 +104,83 @@ void CheckTournamentRaces(const DocumentManager& manager, std::size_t rows) {
     Fuzz::Require(count == rows, "one tournament race per row");
 }
 
-void CheckCars(const DocumentManager& manager, std::size_t rows) {
-    Fuzz::Require(manager.CarClassesList().size() == rows, "one class per row");
-    for (const auto& carClass : manager.CarClassesList()) {
-        Fuzz::Require(manager.GetCarClass(carClass->ClassId) == carClass, "class ids are distinct");
+void CheckCars(const Documents::CarClassTable& table,
+               const std::vector<std::shared_ptr<Documents::CarClass>>& list, std::size_t rows) {
+    Fuzz::Require(list.size() == rows && table.size() == rows, "one class per row, each id once");
+    for (const auto& carClass : list)
         Fuzz::Require(Engine::IsSafeName(carClass->ClassId),
                       "a class id, which names a sheet, is a safe name");
-    }
 }
 
-void CheckCarClass(const DocumentManager& manager, const std::string& id, std::size_t rows) {
-    const auto carClass = manager.GetCarClass(id);
-    Fuzz::Require(carClass != nullptr, "the class is still there");
+void CheckCarClass(const Documents::CarClass& carClass, std::size_t rows) {
     std::size_t levels = 0;
-    for (const auto& [name, upgrade] : carClass->Upgrades) {
+    for (const auto& [name, upgrade] : carClass.Upgrades) {
         for (const char c : name)
             Fuzz::Require((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_',
                           "an upgrade name is upper-case letters, digits and '_'");
         for (const auto& level : upgrade.Levels) {
             ++levels;
-            for (int stat = 0; stat < Game::Documents::CarGameValues::StatCount; ++stat)
+            for (int stat = 0; stat < Documents::CarGameValues::kStatCount; ++stat)
                 Fuzz::Require(std::isfinite(level.GameValues.Stat(stat)), "an upgrade's stats are finite");
         }
     }
     Fuzz::Require(levels == rows, "one upgrade level per row");
 }
 
+// The copy through the loader of its kind, into fresh tables. SheetError, the loaders' refusal, ends the
+// load.
+void Load(const Baseline& baseline, Kind kind, std::size_t classIndex, const JsonValue& rows) {
+    switch (kind) {
+        case Kind::Tuning: {
+            Documents::GlobalParameters parameters;
+            Documents::LoadGlobalParameters(rows, parameters);
+            CheckTuning(parameters);
+            return;
+        }
+        case Kind::Races: {
+            Documents::RaceTable table;
+            std::vector<std::shared_ptr<Documents::Race>> list;
+            Documents::LoadRaces(rows, table, list);
+            CheckRaces(table, list, rows.size());
+            return;
+        }
+        case Kind::Tournaments: {
+            std::vector<std::shared_ptr<Documents::Tournament>> tournaments;
+            Documents::LoadTournaments(rows, tournaments);
+            Fuzz::Require(tournaments.size() == rows.size(), "one tournament per row");
+            return;
+        }
+        case Kind::TournamentRaces: {
+            std::vector<std::shared_ptr<Documents::Tournament>> tournaments;
+            Documents::LoadTournaments(baseline.TournamentRows, tournaments);
+            Documents::LoadTournamentRaces(rows, baseline.Races, tournaments);
+            CheckTournamentRaces(baseline, tournaments, rows.size());
+            return;
+        }
+        case Kind::Cars: {
+            Documents::CarClassTable table;
+            std::vector<std::shared_ptr<Documents::CarClass>> list;
+            Documents::LoadCarsList(rows, table, list);
+            CheckCars(table, list, rows.size());
+            return;
+        }
+        case Kind::CarClass: {
+            const Documents::CarClass& builtIn = *baseline.Classes[classIndex % baseline.Classes.size()];
+            Documents::CarClass carClass(builtIn.ClassId, builtIn.DisplayName);
+            Documents::LoadCar(rows, carClass);
+            CheckCarClass(carClass, rows.size());
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 DRIFT_FUZZ_TARGET(SheetCopy) {
-    static Baseline baseline;
+    static const Baseline baseline;
     const Fuzz::Input input = Fuzz::Input::Split(data, size);
-    const Sheet sheet = baseline.Choose(input.Selector);
+    const Kind kind = kKinds[input.Selector % std::size(kKinds)];
+    const std::size_t classIndex = input.Selector / std::size(kKinds);
 
     // The download takes only a JSON array; anything else leaves the cache as it was.
     JsonValue answer;
@@ -200,31 +196,10 @@ DRIFT_FUZZ_TARGET(SheetCopy) {
     const std::optional<JsonValue> rows = Tessaro::GoogleSpreadsheet::ReadCopyBytes(file);
     Fuzz::Require(rows.has_value() && *rows == answer, "the cache gives back the sheet that was downloaded");
 
-    DocumentManager& manager = baseline.Manager();
-    // The start-up load fills a tuning record that starts from its defaults.
-    if (sheet.SheetKind == Kind::GlobalParameters) DocumentManager::GlobalParameters() = {};
-    if (manager.LoadSheetCopy(sheet.SheetKind, sheet.Name, *rows, "cached")) {
-        switch (sheet.SheetKind) {
-            case Kind::GlobalParameters:
-                CheckTuning();
-                break;
-            case Kind::Races:
-                CheckRaces(manager, rows->size());
-                break;
-            case Kind::Tournaments:
-                Fuzz::Require(manager.TournamentsList().size() == rows->size(), "one tournament per row");
-                break;
-            case Kind::TournamentRaces:
-                CheckTournamentRaces(manager, rows->size());
-                break;
-            case Kind::Cars:
-                CheckCars(manager, rows->size());
-                break;
-            case Kind::CarClass:
-                CheckCarClass(manager, sheet.Name, rows->size());
-                break;
-        }
+    try {
+        Load(baseline, kind, classIndex, *rows);
+    } catch (const Documents::SheetError&) {
+        // Refused: the document manager falls back to the built-in copy.
     }
-    baseline.Restore(sheet);
     return 0;
 }

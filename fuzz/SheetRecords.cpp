@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/Format.h"
 #include "engine/core/Json.h"
+#include "engine/core/NumberText.h"
 #include "fuzz/support/Environment.h"
 #include "fuzz/support/Input.h"
 #include "fuzz/support/Require.h"

@@ -119,9 +119,9 @@ Engine::BoxCollider* Zone(const CircuitBehaviour& circuit, Engine::Transform* pa
     Engine::GameObject* object = Engine::GameObject::Create(std::move(name), parent);
     object->transform()->SetPositionAndRotation(position, rotation);
     auto* box = object->AddComponent<Engine::BoxCollider>();
-    box->isTrigger = true;
-    box->center = Engine::Vector3(0.0f, 0.5f * (kZoneBottom + kZoneTop), 0.0f);
-    box->size = Engine::Vector3(kZoneWidth, kZoneTop - kZoneBottom, to - from);
+    box->SetIsTrigger(true);
+    box->SetCenter(Engine::Vector3(0.0f, 0.5f * (kZoneBottom + kZoneTop), 0.0f));
+    box->SetSize(Engine::Vector3(kZoneWidth, kZoneTop - kZoneBottom, to - from));
     return box;
 }
 
@@ -163,9 +163,9 @@ CircuitBehaviour* CircuitBuilder::Build(const CircuitData& data, Engine::Transfo
 
     Engine::GameObject* cameraObject = Engine::GameObject::Create("RaceCamera", root->transform());
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = ParseHexColor(data.Look.SkyHorizon).value_or(Engine::Color::black());
-    camera->farClipPlane = 2000.0f;
+    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(ParseHexColor(data.Look.SkyHorizon).value_or(Engine::Color::black()));
+    camera->SetFarClipPlane(2000.0f);
     auto* raceCamera = cameraObject->AddComponent<Race::RaceCameraBehaviour>();
     raceCamera->SetCamera(camera);
     circuit->SetCamera(raceCamera);

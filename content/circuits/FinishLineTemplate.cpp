@@ -12,9 +12,9 @@ namespace Game::Content {
 Engine::GameObject* BuildFinishLine() {
     Engine::GameObject* root = Engine::GameObject::Create("FinishLine");
     auto* box = root->AddComponent<Engine::BoxCollider>();
-    box->isTrigger = true;
-    box->center = Engine::Vector3(0.0f, 0.5f * (kZoneBottom + kZoneTop), 0.5f * kFinishZoneDepth);
-    box->size = Engine::Vector3(kZoneWidth, kZoneTop - kZoneBottom, kFinishZoneDepth);
+    box->SetIsTrigger(true);
+    box->SetCenter(Engine::Vector3(0.0f, 0.5f * (kZoneBottom + kZoneTop), 0.5f * kFinishZoneDepth));
+    box->SetSize(Engine::Vector3(kZoneWidth, kZoneTop - kZoneBottom, kFinishZoneDepth));
     root->AddComponent<Race::FinishLineBehaviour>()->SetColliderFinishLine(box);
     return root;
 }

@@ -4,6 +4,7 @@
 
 #include "content/audio/AudioClips.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/GameConfig.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/Audio/AudioManager.h"
@@ -13,6 +14,7 @@
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
+#include "game/services/AdsManagerTMX.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalNotificationsManager.h"
 #include "game/services/UserManager.h"
@@ -35,6 +37,10 @@ void RegisterBootScene() {
         Engine::GameObject::Create("AudioManager")->AddComponent<TessaroPlatform::Audio::AudioManager>();
         Engine::GameObject::Create("TutorialManager")->AddComponent<TessaroPlatform::UI::TutorialManager>();
         Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+        // The ad driver takes its app id at creation, after the builder has set it.
+        auto* ads =
+            Engine::GameObject::Create("AdsManagerTMX")->AddComponent<Game::Services::AdsManagerTMX>();
+        ads->SetAppIdAndroid(Engine::GameConfig::Get(Game::Services::AdsManagerTMX::kAppIdSetting));
         // The bindings subscribe to the screen manager at their first frame, and first frames run in creation
         // order: they come after the managers and before anything that loads a screen.
         Engine::GameObject::Create("InstanceManagerBindings")

@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
@@ -35,40 +37,42 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
 }
 
 void Behaviour::StopRoutine(RoutineId id) {
-    gameObject()->world()->StopRoutine(this, id);
+    gameObject()->world()->scheduler_.StopRoutine(this, id);
 }
 
 void Behaviour::StopAllRoutines() {
-    gameObject()->world()->StopRoutinesOf(this);
+    gameObject()->world()->scheduler_.StopRoutinesOf(this);
 }
 
 bool Behaviour::IsRoutineRunning(RoutineId id) const {
-    return gameObject()->world()->IsRoutineRunning(this, id);
+    return gameObject()->world()->scheduler_.IsRoutineRunning(this, id);
 }
 
 void Behaviour::Invoke(const std::string& name, float seconds, std::function<void()> fn) {
-    gameObject()->world()->AddInvoke(this, name, seconds, -1, std::move(fn));
+    InvokeRepeating(name, seconds, -1, std::move(fn));
 }
 
 void Behaviour::InvokeRepeating(const std::string& name, float seconds, float repeatRate,
                                 std::function<void()> fn) {
-    gameObject()->world()->AddInvoke(this, name, seconds, repeatRate, std::move(fn));
+    World& world = *gameObject()->world();
+    world.scheduler_.AddInvoke(this, lifeToken(), name, world.time().time + std::max(0.0f, seconds),
+                               repeatRate, std::move(fn));
 }
 
 void Behaviour::CancelInvoke(const std::string& name) {
-    gameObject()->world()->CancelInvoke(this, &name);
+    gameObject()->world()->scheduler_.CancelInvoke(this, &name);
 }
 
 void Behaviour::CancelInvoke() {
-    gameObject()->world()->CancelInvoke(this, nullptr);
+    gameObject()->world()->scheduler_.CancelInvoke(this, nullptr);
 }
 
 bool Behaviour::IsInvoking(const std::string& name) const {
-    return gameObject()->world()->IsInvoking(this, &name);
+    return gameObject()->world()->scheduler_.IsInvoking(this, &name);
 }
 
 bool Behaviour::IsInvoking() const {
-    return gameObject()->world()->IsInvoking(this, nullptr);
+    return gameObject()->world()->scheduler_.IsInvoking(this, nullptr);
 }
 
 }  // namespace Engine

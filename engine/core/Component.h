@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -48,8 +49,6 @@ class Component : public Object {
     bool destroyed_ = false;  // destruction steps have run (or are running)
 };
 
-using RoutineId = std::uint64_t;
-
 // A component with an enabled flag and the per-frame steps. `OnEnable`/`OnDisable` run when it becomes, or
 // stops being, active and enabled; `Start` runs once, before its first `FixedUpdate` or `Update`, only while
 // active and enabled.
@@ -86,10 +85,33 @@ class Behaviour : public Component {
   private:
     friend class GameObject;
     friend class World;
+
+    static constexpr std::uint8_t kFixedUpdateStep = 1;
+    static constexpr std::uint8_t kUpdateStep = 2;
+    static constexpr std::uint8_t kLateUpdateStep = 4;
+    static constexpr std::uint8_t kEveryStep = kFixedUpdateStep | kUpdateStep | kLateUpdateStep;
+
+    // The per-frame steps that T overrides, so that a frame visits a behaviour only in those. A member of
+    // that name that is Behaviour's own names `void (Behaviour::*)()`; an override names its own class, and
+    // one declared protected or private below Behaviour cannot be named from here at all. Anything else of
+    // that name (a hiding overload, an ambiguous base) counts as an override: visiting is always safe.
+    template <typename T>
+    static constexpr std::uint8_t StepsOf() {
+        using Own = void (Behaviour::*)();
+        std::uint8_t steps = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Own>; })
+            steps |= kFixedUpdateStep;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Own>; }) steps |= kUpdateStep;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Own>; })
+            steps |= kLateUpdateStep;
+        return steps;
+    }
+
     bool enabled_ = true;
     bool runnable_ = false;  // active in hierarchy and enabled, with OnEnable delivered
     bool started_ = false;
     bool startQueued_ = false;
+    std::uint8_t steps_ = kEveryStep;  // set from the type by AddComponent
 };
 
 }  // namespace Engine

@@ -9,12 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineCallScope.h"
+
 namespace Engine {
 
 // Multicast notification. Handlers are identified by (object, member function) or by the token returned when
 // a plain callable is added; adding the same handler twice calls it twice, removing it takes the last one
 // added. Raising iterates a snapshot: handlers added or removed during a raise take effect from the next
-// raise.
+// raise. Objects a handler destroys are freed when the raise ends. Like every engine object, an event
+// belongs to the main thread.
 template <typename... Args>
 class Event {
   public:
@@ -61,6 +64,10 @@ class Event {
         // Holding the list keeps it alive even if a handler replaces handlers_ meanwhile.
         std::shared_ptr<const List> snapshot = handlers_;
         if (!snapshot) return;
+        // A raise may come from outside any engine call (the window backend's focus and pause): what a
+        // handler destroys is freed only when it ends, so later handlers in the snapshot never call freed
+        // memory.
+        const EngineCallScope scope;
         for (const Entry& e : *snapshot)
             e.fn(args...);
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <system_error>
+
+#include "engine/core/DecimalDigits.h"
 
 namespace Engine {
 
@@ -16,116 +16,29 @@ constexpr int kMaxPrecision = 100;
 // Argument indexes and alignments from this on make an item malformed (copied as it stands).
 constexpr std::size_t kMaxIndexOrWidth = 1000000;
 
-// A number as decimal digits: value = 0.d1 d2 d3 ... x 10^scale, with no leading or trailing zero digit. Zero
-// has no digits. Every formatting step works on these digits, so rounding happens on the decimal text.
-struct Decimal {
-    bool negative = false;
-    char digits[48] = {};
-    int count = 0;
-    int scale = 0;
-
-    bool IsZero() const { return count == 0; }
-    char DigitAt(int index) const { return index >= 0 && index < count ? digits[index] : '0'; }
-    void Trim() {
-        while (count > 0 && digits[count - 1] == '0')
-            --count;
-        if (count == 0) scale = 0;
-    }
-};
-
-Decimal FromUnsigned(std::uint64_t value, bool negative) {
-    Decimal d;
-    d.negative = negative;
-    auto res = std::to_chars(d.digits, d.digits + sizeof(d.digits), value);
-    d.count = static_cast<int>(res.ptr - d.digits);
-    d.scale = d.count;
-    if (value == 0) d.count = 0;
-    d.Trim();
-    return d;
-}
-
-// The shortest round-trip digits of a finite value of type F.
-template <typename F>
-Decimal FromFloating(F value) {
-    Decimal d;
-    d.negative = std::signbit(value);
-    char text[64];
-    auto res = std::to_chars(text, text + sizeof(text), value, std::chars_format::scientific);
-    const char* p = text;
-    const char* end = res.ptr;
-    if (p < end && *p == '-') ++p;
-    int exponent = 0;
-    for (; p < end && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') d.digits[d.count++] = *p;
-    }
-    if (p < end && *p == 'e') {
-        ++p;
-        bool negExp = false;
-        if (p < end && (*p == '+' || *p == '-')) negExp = *p++ == '-';
-        std::from_chars(p, end, exponent);
-        if (negExp) exponent = -exponent;
-    }
-    d.scale = exponent + 1;
-    // Leading zero only for the value 0 itself.
-    if (d.count > 0 && d.digits[0] == '0') d.count = 0;
-    d.Trim();
-    return d;
-}
-
-// Keeps the first `keep` significant digits, rounding half away from zero on the first dropped digit.
-void RoundAt(Decimal& d, int keep) {
-    if (d.IsZero()) return;
-    if (keep < 0) {
-        d.count = 0;
-        d.scale = 0;
-        return;
-    }
-    if (keep >= d.count) return;
-    const bool up = d.digits[keep] >= '5';
-    d.count = keep;
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && d.digits[i] == '9')
-            --i;
-        if (i < 0) {
-            d.digits[0] = '1';
-            d.count = 1;
-            ++d.scale;
-        } else {
-            ++d.digits[i];
-            d.count = i + 1;
-        }
-    }
-    d.Trim();
-}
-
 bool IsIntegerKind(FormatArg::Kind k) {
     return k == FormatArg::Kind::Int32 || k == FormatArg::Kind::Int64 || k == FormatArg::Kind::UInt64;
 }
 
-Decimal ToDecimal(const FormatArg& arg) {
+DecimalDigits ToDecimal(const FormatArg& arg) {
     switch (arg.kind()) {
         case FormatArg::Kind::Int32:
         case FormatArg::Kind::Int64: {
             const std::int64_t v = arg.AsInt();
             const std::uint64_t mag =
                 v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-            return FromUnsigned(mag, v < 0);
+            return DecimalDigits::OfUnsigned(mag, v < 0);
         }
         case FormatArg::Kind::UInt64:
-            return FromUnsigned(arg.AsUInt(), false);
+            return DecimalDigits::OfUnsigned(arg.AsUInt(), false);
         case FormatArg::Kind::Float:
-            return FromFloating(arg.AsFloat());
+            return DecimalDigits::OfFloat(arg.AsFloat());
         default:
-            return FromFloating(arg.AsDouble());
+            return DecimalDigits::OfDouble(arg.AsDouble());
     }
 }
 
-void AppendSign(std::string& out, const Decimal& d) {
-    if (d.negative && !d.IsZero()) out += '-';
-}
-
-void AppendGroupedInteger(std::string& out, const Decimal& d, bool grouping) {
+void AppendGroupedInteger(std::string& out, const DecimalDigits& d, bool grouping) {
     const int intLen = d.scale > 0 ? d.scale : 0;
     if (intLen == 0) {
         out += '0';
@@ -138,8 +51,8 @@ void AppendGroupedInteger(std::string& out, const Decimal& d, bool grouping) {
     }
 }
 
-void AppendFixed(std::string& out, const Decimal& d, int fracDigits, bool grouping) {
-    AppendSign(out, d);
+void AppendFixed(std::string& out, const DecimalDigits& d, int fracDigits, bool grouping) {
+    d.AppendSign(out);
     AppendGroupedInteger(out, d, grouping);
     if (fracDigits > 0) {
         out += '.';
@@ -148,71 +61,24 @@ void AppendFixed(std::string& out, const Decimal& d, int fracDigits, bool groupi
     }
 }
 
-void AppendExponent(std::string& out, int exponent, char expChar, int minDigits) {
-    out += expChar;
-    out += exponent < 0 ? '-' : '+';
-    char buf[16];
-    auto res = std::to_chars(buf, buf + sizeof(buf), exponent < 0 ? -exponent : exponent);
-    for (int pad = minDigits - static_cast<int>(res.ptr - buf); pad > 0; --pad)
-        out += '0';
-    out.append(buf, res.ptr);
-}
-
-// General form: fixed while the exponent fits the precision, scientific beyond.
-void AppendGeneral(std::string& out, const Decimal& d, int maxDigits, char expChar, bool keepNegativeZero) {
-    if (d.IsZero()) {
-        if (keepNegativeZero && d.negative) out += '-';
-        out += '0';
-        return;
-    }
-    AppendSign(out, d);
-    if (d.scale > maxDigits || d.scale < -3) {
-        out += d.digits[0];
-        if (d.count > 1) {
-            out += '.';
-            out.append(d.digits + 1, d.digits + d.count);
-        }
-        AppendExponent(out, d.scale - 1, expChar, 2);
-        return;
-    }
-    if (d.scale <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-d.scale), '0');
-        out.append(d.digits, d.digits + d.count);
-        return;
-    }
-    for (int i = 0; i < d.scale; ++i)
-        out += d.DigitAt(i);
-    if (d.count > d.scale) {
-        out += '.';
-        out.append(d.digits + d.scale, d.digits + d.count);
-    }
-}
-
+// The shortest text: integers exactly, floating-point values as their round-trip text.
 void AppendShortest(std::string& out, const FormatArg& arg) {
-    const Decimal d = ToDecimal(arg);
-    int maxDigits = std::numeric_limits<int>::max();
-    if (arg.kind() == FormatArg::Kind::Float) maxDigits = std::max(d.count, 7);
-    if (arg.kind() == FormatArg::Kind::Double) maxDigits = std::max(d.count, 15);
-    AppendGeneral(out, d, maxDigits, 'E', true);
+    switch (arg.kind()) {
+        case FormatArg::Kind::Float:
+            Engine::AppendShortest(out, arg.AsFloat());
+            return;
+        case FormatArg::Kind::Double:
+            Engine::AppendShortest(out, arg.AsDouble());
+            return;
+        default:
+            ToDecimal(arg).AppendGeneral(out, std::numeric_limits<int>::max(), 'E', true);
+            return;
+    }
 }
 
-bool AppendNonFinite(std::string& out, const FormatArg& arg) {
-    double v = 0;
-    if (arg.kind() == FormatArg::Kind::Float)
-        v = arg.AsFloat();
-    else if (arg.kind() == FormatArg::Kind::Double)
-        v = arg.AsDouble();
-    else
-        return false;
-    if (std::isnan(v)) {
-        out += "NaN";
-        return true;
-    }
-    if (std::isinf(v)) {
-        out += v < 0 ? "-Infinity" : "Infinity";
-        return true;
-    }
+bool IsNonFinite(const FormatArg& arg) {
+    if (arg.kind() == FormatArg::Kind::Float) return !std::isfinite(arg.AsFloat());
+    if (arg.kind() == FormatArg::Kind::Double) return !std::isfinite(arg.AsDouble());
     return false;
 }
 
@@ -252,7 +118,7 @@ void AppendHex(std::string& out, const FormatArg& arg, bool upper, int precision
 }
 
 void AppendStandard(std::string& out, const FormatArg& arg, char letter, int precision) {
-    Decimal d = ToDecimal(arg);
+    DecimalDigits d = ToDecimal(arg);
     const bool isInt = IsIntegerKind(arg.kind());
     switch (letter) {
         case 'F':
@@ -260,7 +126,7 @@ void AppendStandard(std::string& out, const FormatArg& arg, char letter, int pre
         case 'N':
         case 'n': {
             const int frac = precision < 0 ? 2 : precision;
-            RoundAt(d, d.scale + frac);
+            d.RoundAt(d.scale + frac);
             AppendFixed(out, d, frac, letter == 'N' || letter == 'n');
             return;
         }
@@ -268,7 +134,7 @@ void AppendStandard(std::string& out, const FormatArg& arg, char letter, int pre
         case 'p': {
             const int frac = precision < 0 ? 2 : precision;
             if (!d.IsZero()) d.scale += 2;
-            RoundAt(d, d.scale + frac);
+            d.RoundAt(d.scale + frac);
             AppendFixed(out, d, frac, true);
             out += " %";
             return;
@@ -276,8 +142,8 @@ void AppendStandard(std::string& out, const FormatArg& arg, char letter, int pre
         case 'E':
         case 'e': {
             const int frac = precision < 0 ? 6 : precision;
-            RoundAt(d, frac + 1);
-            AppendSign(out, d);
+            d.RoundAt(frac + 1);
+            d.AppendSign(out);
             out += d.DigitAt(0);
             if (frac > 0) {
                 out += '.';
@@ -290,14 +156,14 @@ void AppendStandard(std::string& out, const FormatArg& arg, char letter, int pre
         case 'G':
         case 'g': {
             if (precision <= 0) break;
-            RoundAt(d, precision);
-            AppendGeneral(out, d, precision, letter == 'G' ? 'E' : 'e', false);
+            d.RoundAt(precision);
+            d.AppendGeneral(out, precision, letter == 'G' ? 'E' : 'e', false);
             return;
         }
         case 'D':
         case 'd': {
             if (!isInt) break;
-            AppendSign(out, d);
+            d.AppendSign(out);
             const int intLen = d.IsZero() ? 1 : d.scale;
             for (int pad = precision - intLen; pad > 0; --pad)
                 out += '0';
@@ -416,7 +282,7 @@ SectionLayout ScanSection(std::string_view s) {
 }
 
 void AppendCustom(std::string& out, const FormatArg& arg, std::string_view formatText) {
-    Decimal d = ToDecimal(arg);
+    DecimalDigits d = ToDecimal(arg);
     std::string_view sections[3];
     const int n = SplitSections(formatText, sections);
     int chosen = 0;
@@ -428,7 +294,7 @@ void AppendCustom(std::string& out, const FormatArg& arg, std::string_view forma
 
     const SectionLayout l = ScanSection(s);
     if (!d.IsZero()) d.scale += 2 * l.percents - 3 * l.thousandsScale;
-    RoundAt(d, d.scale + l.fracCount);
+    d.RoundAt(d.scale + l.fracCount);
     // A value that rounds to zero under a sign section takes the zero section when there is one.
     if (d.IsZero() && chosen != 2 && n >= 3 && !sections[2].empty()) {
         AppendCustom(out, FormatArg(0), sections[2]);
@@ -521,7 +387,10 @@ void AppendValue(std::string& out, const FormatArg& arg, std::string_view format
         default:
             break;
     }
-    if (AppendNonFinite(out, arg)) return;
+    if (IsNonFinite(arg)) {  // whatever the format
+        AppendShortest(out, arg);
+        return;
+    }
     if (formatText.empty()) {
         AppendShortest(out, arg);
         return;
@@ -561,112 +430,6 @@ bool ParseSmall(std::string_view f, std::size_t& j, std::size_t& value) {
 void SkipSpaces(std::string_view f, std::size_t& j) {
     while (j < f.size() && f[j] == ' ')
         ++j;
-}
-
-// --- parsing
-// -------------------------------------------------------------------------------------------------
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view TrimSpaces(std::string_view t) {
-    while (!t.empty() && IsSpace(t.front()))
-        t.remove_prefix(1);
-    while (!t.empty() && IsSpace(t.back()))
-        t.remove_suffix(1);
-    return t;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i]) return false;
-    }
-    return true;
-}
-
-// Checks the decimal grammar of `t` (no sign) and tells whether the value's magnitude is below 1, which
-// decides between underflow and overflow when the conversion reports a value out of range.
-bool CheckDecimal(std::string_view t, bool& belowOne) {
-    std::size_t i = 0;
-    std::size_t intDigits = 0, fracDigits = 0;
-    int firstNonZero = 0;  // decimal position of the leading non-zero digit: > 0 left of the point
-    bool seenNonZero = false;
-    while (i < t.size() && IsDigit(t[i])) {
-        if (!seenNonZero && t[i] != '0') {
-            seenNonZero = true;
-            firstNonZero = 1;
-        } else if (seenNonZero) {
-            ++firstNonZero;
-        }
-        ++i;
-        ++intDigits;
-    }
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        int zeros = 0;
-        while (i < t.size() && IsDigit(t[i])) {
-            if (!seenNonZero) {
-                if (t[i] != '0') {
-                    seenNonZero = true;
-                    firstNonZero = -zeros;
-                } else {
-                    ++zeros;
-                }
-            }
-            ++i;
-            ++fracDigits;
-        }
-    }
-    if (intDigits + fracDigits == 0) return false;
-    long long exponent = 0;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        bool neg = false;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
-        if (i >= t.size() || !IsDigit(t[i])) return false;
-        while (i < t.size() && IsDigit(t[i])) {
-            if (exponent < 100000000) exponent = exponent * 10 + (t[i] - '0');
-            ++i;
-        }
-        if (neg) exponent = -exponent;
-    }
-    if (i != t.size()) return false;
-    belowOne = firstNonZero + exponent <= 0;
-    return true;
-}
-
-template <typename F>
-bool ParseFloating(std::string_view text, F& out) {
-    std::string_view t = TrimSpaces(text);
-    bool negative = false;
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        negative = t[0] == '-';
-        t.remove_prefix(1);
-    }
-    if (EqualsNoCase(t, "nan")) {
-        out = std::numeric_limits<F>::quiet_NaN();
-        return true;
-    }
-    if (EqualsNoCase(t, "infinity")) {
-        out = negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
-        return true;
-    }
-    bool belowOne = false;
-    if (!CheckDecimal(t, belowOne)) return false;
-    F value{};
-    auto res = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
-    if (res.ec == std::errc::result_out_of_range) {
-        if (!belowOne) return false;
-        value = 0;
-    } else if (res.ec != std::errc() || res.ptr != t.data() + t.size()) {
-        return false;
-    }
-    out = negative ? -value : value;
-    return true;
 }
 
 }  // namespace
@@ -747,57 +510,6 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
         }
     }
     return out;
-}
-
-std::string ToString(float value) {
-    return FormatValue(value, {});
-}
-std::string ToString(double value) {
-    return FormatValue(value, {});
-}
-
-bool TryParseInt64(std::string_view text, std::int64_t& out) {
-    std::string_view t = TrimSpaces(text);
-    bool negative = false;
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        negative = t[0] == '-';
-        t.remove_prefix(1);
-    }
-    if (t.empty()) return false;
-    const std::uint64_t limit = negative
-                                    ? std::uint64_t{1} << 63
-                                    : static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    std::uint64_t v = 0;
-    for (char c : t) {
-        if (!IsDigit(c)) return false;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (v > (limit - digit) / 10) return false;
-        v = v * 10 + digit;
-    }
-    out = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
-    return true;
-}
-
-bool TryParseInt(std::string_view text, int& out) {
-    std::int64_t v = 0;
-    if (!TryParseInt64(text, v)) return false;
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool TryParseFloat(std::string_view text, float& out) {
-    return ParseFloating(text, out);
-}
-bool TryParseDouble(std::string_view text, double& out) {
-    return ParseFloating(text, out);
-}
-
-double RoundHalfToEven(double value) {
-    if (!std::isfinite(value)) return value;
-    const double truncated = std::trunc(value);
-    if (std::fabs(value - truncated) == 0.5) return 2.0 * std::round(value / 2.0);
-    return std::round(value);
 }
 
 }  // namespace Engine

@@ -106,6 +106,7 @@ T* GameObject::AddComponent(CtorArgs&&... args) {
     static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one transform");
     auto owned = std::make_unique<T>(std::forward<CtorArgs>(args)...);
     T* raw = owned.get();
+    if constexpr (std::is_base_of_v<Behaviour, T>) raw->Behaviour::steps_ = Behaviour::StepsOf<T>();
     const std::shared_ptr<LifeToken> life = raw->lifeToken();
     AttachComponent(std::move(owned));
     // A creation step may have destroyed the component (or its object) already.

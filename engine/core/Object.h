@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -46,8 +47,10 @@ class Ref {
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing a handle whose object is gone (or that never had one) is a fault of the caller: debug
+    // builds stop at it; get() and the bool test are the way to ask.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 
@@ -65,6 +68,12 @@ class Ref {
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
   private:
+    T* Checked() const {
+        T* object = get();
+        assert(object != nullptr && "a Ref to a destroyed object, or to none, was dereferenced");
+        return object;
+    }
+
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };

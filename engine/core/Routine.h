@@ -9,6 +9,8 @@ namespace Engine {
 
 class Behaviour;
 
+using RoutineId = std::uint64_t;
+
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Until };
 
 // Scheduler bookkeeping of one started routine (owned by the world).

@@ -7,22 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Component.h"
+#include "engine/core/CreationBatch.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/IWorldSystem.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
-
-// A subsystem that takes part in the frame at fixed points (scene loading, input, rendering).
-class IWorldSystem {
-  public:
-    virtual ~IWorldSystem() = default;
-    virtual void OnSceneLoads() {}  // step 2
-    virtual void OnInput() {}       // step 5
-    virtual void OnEndOfFrame() {}  // step 9, after pending destructions
-    virtual void OnRender() {}      // step 10
-};
 
 struct TimeState {
     float deltaTime = 0;
@@ -111,25 +105,18 @@ class World {
 
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t behaviourCount() const;
-    std::size_t routineCount() const;
+    std::size_t routineCount() const { return scheduler_.routineCount(); }
+    // How many behaviours each per-frame step visits: those whose type overrides the step.
+    std::size_t fixedUpdateCount() const { return fixedUpdates_.count(); }
+    std::size_t updateCount() const { return updates_.count(); }
+    std::size_t lateUpdateCount() const { return lateUpdates_.count(); }
 
   private:
     friend class GameObject;
     friend class Component;
     friend class Behaviour;
     friend class Transform;
-    friend void detail::SetWait(RoutineState*, std::coroutine_handle<>, WaitKind, double,
-                                std::function<bool()>);
 
-    struct InvokeEntry {
-        std::uint64_t id;
-        Behaviour* owner;
-        std::shared_ptr<LifeToken> life;
-        std::string name;
-        double due;
-        float repeatRate;  // < 0: once
-        std::function<void()> fn;
-    };
     struct TimedDestroy {
         Object* object;
         std::shared_ptr<LifeToken> life;
@@ -141,17 +128,19 @@ class World {
     // (or step) that is still running can touch freed memory; handles read as gone at once all the same.
     class DispatchScope {
       public:
-        explicit DispatchScope(World& world) : world_(world) { ++world_.dispatchDepth_; }
-        ~DispatchScope() {
-            if (--world_.dispatchDepth_ == 0 && (!world_.deadObjects_.empty() || !world_.deadHosts_.empty()))
-                world_.ReleaseDead();
-        }
+        explicit DispatchScope(World& world) : world_(world) { world_.EnterCall(); }
+        ~DispatchScope() { world_.LeaveCall(); }
         DispatchScope(const DispatchScope&) = delete;
         DispatchScope& operator=(const DispatchScope&) = delete;
 
       private:
         World& world_;
     };
+    friend class EngineCallScope;  // the same scope, for code outside the world
+    void EnterCall() { ++dispatchDepth_; }
+    void LeaveCall() {
+        if (--dispatchDepth_ == 0 && (!deadObjects_.empty() || !deadHosts_.empty())) ReleaseDead();
+    }
     void ReleaseDead();
 
     GameObject* NewObject(std::string name);
@@ -162,29 +151,23 @@ class World {
     void ProcessStarts();
     void RunFixedSteps();
     template <typename F>
-    void ForEachRunnable(F&& f);
-    void ResumeRoutines();
-    void RunInvokes();
+    void ForEachRunnable(const BehaviourList& list, F&& f);
     void ProcessDestroys();
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
-    void StopRoutinesOf(Behaviour* owner);
-    void CancelInvokesOf(Behaviour* owner);
+    // A dying behaviour's routines and delayed calls end.
+    void StopScheduled(const Behaviour* b);
+    // A destroyed behaviour leaves its step lists and the first-frame queue (holes, compacted later).
+    void RemoveFromSteps(const Behaviour* b);
     void RemoveRoot(GameObject* go);
     void AddRoot(GameObject* go, SceneHandle scene);
     void SetSceneRecursive(GameObject* go, SceneHandle scene);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
     void DestroyAll();
-    void ResumeRoutine(RoutineState* state);
 
-    // Routines and delayed calls (used by Behaviour).
+    // Starts a routine of a behaviour that is active (used by Behaviour, which reaches the scheduler for the
+    // rest).
     RoutineId StartRoutine(Behaviour* owner, Routine routine);
-    void StopRoutine(Behaviour* owner, RoutineId id);
-    bool IsRoutineRunning(const Behaviour* owner, RoutineId id) const;
-    void AddInvoke(Behaviour* owner, const std::string& name, float seconds, float repeatRate,
-                   std::function<void()> fn);
-    void CancelInvoke(Behaviour* owner, const std::string* name);
-    bool IsInvoking(const Behaviour* owner, const std::string* name) const;
 
     std::unique_ptr<IRealClock> clock_;
     std::uint64_t runId_ = 0;
@@ -196,14 +179,12 @@ class World {
     int dispatchDepth_ = 0;
     std::vector<std::unique_ptr<GameObject>> deadObjects_;  // destroyed, freed when the outermost scope ends
     std::vector<GameObject*> deadHosts_;                    // live objects holding destroyed components
-    struct Slot {
-        std::uint64_t creationIndex;
-        Behaviour* behaviour;  // null once destroyed; compacted at the end of the frame
-    };
-    static void ClearSlot(std::vector<Slot>& slots, const Behaviour* b);
-    std::vector<Slot> behaviours_;  // creation order
-    bool behavioursHaveHoles_ = false;
-    std::vector<Slot> pendingStart_;  // creation order
+    // Behaviours take part only in the steps their type overrides; holes are compacted at the end of the
+    // frame.
+    BehaviourList fixedUpdates_;
+    BehaviourList updates_;
+    BehaviourList lateUpdates_;
+    BehaviourList pendingStart_;  // every behaviour until its first-frame step
     std::uint64_t nextCreationIndex_ = 0;
 
     int batchDepth_ = 0;
@@ -214,11 +195,7 @@ class World {
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<GameObject*> scratchObjects_;
 
-    std::vector<std::unique_ptr<RoutineState>> routines_;
-    std::uint64_t nextRoutineId_ = 0;
-    std::vector<InvokeEntry> invokes_;
-    std::uint64_t nextInvokeId_ = 0;
-    std::vector<std::pair<double, std::uint64_t>> scratchDue_;
+    Scheduler scheduler_;
 
     std::vector<SceneInfo> scenes_;
     int nextSceneId_ = 0;
@@ -291,17 +268,5 @@ template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Get().FindObjectOfType<T>(includeInactive);
 }
-
-// RAII creation batch on the current world.
-class CreationBatch {
-  public:
-    CreationBatch() : world_(World::Get()) { world_.BeginCreationBatch(); }
-    ~CreationBatch() { world_.EndCreationBatch(); }
-    CreationBatch(const CreationBatch&) = delete;
-    CreationBatch& operator=(const CreationBatch&) = delete;
-
-  private:
-    World& world_;
-};
 
 }  // namespace Engine

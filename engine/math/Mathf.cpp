@@ -46,7 +46,7 @@ constexpr float Fade(float t) {
 
 // Dot product of the offset with one of eight unit gradients 45 degrees apart.
 float Gradient(int hash, float x, float y) {
-    constexpr float d = 0.70710678f;
+    constexpr float kDiagonal = 0.70710678f;  // cos 45°
     switch (hash & 7) {
         case 0:
             return x;
@@ -57,13 +57,13 @@ float Gradient(int hash, float x, float y) {
         case 3:
             return -y;
         case 4:
-            return d * (x + y);
+            return kDiagonal * (x + y);
         case 5:
-            return d * (-x + y);
+            return kDiagonal * (-x + y);
         case 6:
-            return d * (x - y);
+            return kDiagonal * (x - y);
         default:
-            return d * (-x - y);
+            return kDiagonal * (-x - y);
     }
 }
 

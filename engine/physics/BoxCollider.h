@@ -1,27 +1,25 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Collider.h"
 
 namespace Engine {
 
-// Base of the colliders: an enabled flag and the trigger flag. Colliders take no part in the frame.
-class Collider : public Component {
-  public:
-    bool enabled() const { return enabled_; }
-    void SetEnabled(bool value) { enabled_ = value; }
-    bool isTrigger = false;
-
-  private:
-    bool enabled_ = true;
-};
-
 // A box in its object's local space: `center` and `size` are local, so the box follows the object's whole
-// transform (position, rotation and scale).
+// transform. A negative size counts as its magnitude.
 class BoxCollider : public Collider {
   public:
-    Vector3 center{0, 0, 0};
-    Vector3 size{1, 1, 1};
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& c) { center_ = c; }
+    const Vector3& size() const { return size_; }
+    void SetSize(const Vector3& s) { size_ = s; }
+
+    // A ray that starts inside the box does not hit it.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+
+  private:
+    Vector3 center_{0, 0, 0};
+    Vector3 size_{1, 1, 1};
 };
 
 }  // namespace Engine

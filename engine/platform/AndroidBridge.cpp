@@ -1,14 +1,16 @@
 #include "engine/platform/AndroidBridge.h"
 
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WorkerThread.h"
 
 namespace Engine {
+
+std::optional<BridgeValue> BridgeObject::Call(std::string_view, const std::vector<BridgeValue>&) {
+    return std::nullopt;
+}
 
 std::optional<BridgeValue> AndroidClassStandIn::CallStatic(std::string_view,
                                                            const std::vector<BridgeValue>&) {
@@ -74,105 +76,67 @@ std::optional<BridgeValue> Guarded(std::string_view className, std::string_view 
     return std::nullopt;
 }
 
+// The device's UI thread: a worker while started, none otherwise.
 class UiThread {
   public:
+    static constexpr std::string_view kName = "Android bridge UI thread";
+
     ~UiThread() { Stop(); }
 
     void Start() {
-        std::unique_lock lock(mutex_);
-        if (thread_.joinable()) {
-            if (!stopping_) return;
-            // It was asked to stop from its own work and has not been joined yet.
-            std::thread old = std::move(thread_);
-            lock.unlock();
-            old.join();
-            lock.lock();
-            if (thread_.joinable()) return;
-        }
-        stopping_ = false;
-        thread_ = std::thread([this] { Run(); });
-        id_ = thread_.get_id();
+        std::shared_ptr<WorkerThread> retired;
+        std::lock_guard lock(mutex_);
+        if (worker_) return;
+        retired = TakeRetired();
+        worker_ = std::make_shared<WorkerThread>(std::string(kName));
     }
 
     void Stop() {
-        std::thread thread;
+        std::shared_ptr<WorkerThread> worker;
+        std::shared_ptr<WorkerThread> retired;
         {
             std::lock_guard lock(mutex_);
-            if (!thread_.joinable()) return;
-            stopping_ = true;
-            // Asked from its own work: it ends once the queue is done, and the next Stop or Start joins it.
-            if (std::this_thread::get_id() == id_) {
-                wake_.notify_all();
+            worker = std::move(worker_);
+            retired = TakeRetired();
+            // Asked from its own work: it ends once its queue is done, and a later Start or Stop joins it.
+            if (worker && worker->IsCurrent()) {
+                worker->RequestStop();
+                retired_ = std::move(worker);
                 return;
             }
-            thread = std::move(thread_);
         }
-        wake_.notify_all();
-        thread.join();
-        std::lock_guard lock(mutex_);
-        id_ = {};
+        if (worker) worker->Stop();
     }
 
-    // False when no thread runs; the caller then runs the work itself.
+    // False when no thread runs (the work is left to the caller, who runs it itself).
     bool Post(std::function<void()>& work) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!thread_.joinable() || stopping_) return false;
-            queue_.push_back(std::move(work));
-        }
-        wake_.notify_all();
-        return true;
+        std::shared_ptr<WorkerThread> worker = Current();
+        return worker && worker->Post(std::move(work));
     }
 
     void WaitIdle() {
-        std::unique_lock lock(mutex_);
-        if (std::this_thread::get_id() == id_) return;
-        idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+        if (std::shared_ptr<WorkerThread> worker = Current()) worker->WaitIdle();
     }
 
     bool IsCurrent() {
+        std::shared_ptr<WorkerThread> worker = Current();
+        return worker && worker->IsCurrent();
+    }
+
+  private:
+    std::shared_ptr<WorkerThread> Current() {
         std::lock_guard lock(mutex_);
-        return id_ != std::thread::id() && std::this_thread::get_id() == id_;
+        return worker_;
+    }
+    // A worker that stopped itself, to be joined (dropped) by the caller, unless the caller is that worker.
+    std::shared_ptr<WorkerThread> TakeRetired() {
+        if (retired_ && retired_->IsCurrent()) return nullptr;
+        return std::move(retired_);
     }
 
-  private:
-    void Run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) break;  // stopping, and everything posted has run
-            std::function<void()> work = std::move(queue_.front());
-            queue_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            RunGuarded(work);
-            lock.lock();
-            busy_ = false;
-            if (queue_.empty()) idle_.notify_all();
-        }
-        idle_.notify_all();
-    }
-
-  public:
-    static void RunGuarded(std::function<void()>& work) {
-        try {
-            if (work) work();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Android bridge: work on the UI thread failed: ") + e.what());
-        } catch (...) {
-            Log::Error("Android bridge: work on the UI thread failed");
-        }
-    }
-
-  private:
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<std::function<void()>> queue_;
-    std::thread thread_;
-    std::thread::id id_;
-    bool stopping_ = false;
-    bool busy_ = false;
+    std::shared_ptr<WorkerThread> worker_;
+    std::shared_ptr<WorkerThread> retired_;
 };
 
 UiThread& Ui() {
@@ -221,8 +185,15 @@ std::optional<BridgeValue> AndroidBridge::GetStatic(std::string_view className, 
     return Guarded(className, field, [&] { return standIn->GetStatic(field); });
 }
 
+std::optional<BridgeValue> AndroidBridge::CallObject(const std::shared_ptr<BridgeObject>& object,
+                                                     std::string_view method,
+                                                     const std::vector<BridgeValue>& args) {
+    if (!object) return std::nullopt;
+    return Guarded("object", method, [&] { return object->Call(method, args); });
+}
+
 void AndroidBridge::RunOnUiThread(std::function<void()> work) {
-    if (!Ui().Post(work)) UiThread::RunGuarded(work);
+    if (!Ui().Post(work)) WorkerThread::RunGuarded(UiThread::kName, work);
 }
 
 void AndroidBridge::StartUiThread() {

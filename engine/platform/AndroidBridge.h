@@ -7,13 +7,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace Engine {
 
-// A value crossing the bridge. monostate stands for a void result or a null reference.
-using BridgeValue = std::variant<std::monostate, bool, int, std::int64_t, double, std::string>;
+class BridgeObject;
+
+// A value crossing the bridge: a void result or a null reference (monostate), a primitive, a string, a string
+// array, or an object reference.
+using BridgeValue = std::variant<std::monostate, bool, int, std::int64_t, double, std::string,
+                                 std::vector<std::string>, std::shared_ptr<BridgeObject>>;
 
 // The value as T when it holds exactly a T.
 template <typename T>
@@ -21,6 +27,28 @@ std::optional<T> BridgeAs(const std::optional<BridgeValue>& value) {
     if (value && std::holds_alternative<T>(*value)) return std::get<T>(*value);
     return std::nullopt;
 }
+
+// The arguments of a call as exactly these types (`BridgeArgs<int, std::string>(args)`), or nothing when
+// their count or a type differs: what a stand-in or a proxy checks a call's signature with.
+template <typename... T, std::size_t... I>
+std::optional<std::tuple<T...>> BridgeArgsAt(const std::vector<BridgeValue>& args,
+                                             std::index_sequence<I...>) {
+    if (args.size() != sizeof...(T) || !(std::holds_alternative<T>(args[I]) && ...)) return std::nullopt;
+    return std::tuple<T...>(std::get<T>(args[I])...);
+}
+template <typename... T>
+std::optional<std::tuple<T...>> BridgeArgs(const std::vector<BridgeValue>& args) {
+    return BridgeArgsAt<T...>(args, std::index_sequence_for<T...>{});
+}
+
+// An object reference crossing the bridge: a device object (the current activity) or an interface proxy that
+// the game implements for a device library to call back (a listener). A device library may call it from any
+// of its threads, so an implementation guards its own state. A method it does not know answers nullopt.
+class BridgeObject {
+  public:
+    virtual ~BridgeObject() = default;
+    virtual std::optional<BridgeValue> Call(std::string_view method, const std::vector<BridgeValue>& args);
+};
 
 // What stands in for one device class. A member it does not know answers nullopt, which the caller sees as a
 // failed call, as a missing method or field would be on the device.
@@ -56,6 +84,11 @@ class AndroidClassTable : public AndroidClassStandIn {
 // lock and may call back into the bridge.
 class AndroidBridge {
   public:
+    // The engine's own device class, whose static field holds the current activity. On the desktop nothing
+    // is registered under it, so the activity reads as absent and callers pass a null reference on.
+    static constexpr std::string_view kPlayerClass = "com.drift.engine.GamePlayer";
+    static constexpr std::string_view kCurrentActivityField = "currentActivity";
+
     static void Register(std::string className, std::shared_ptr<AndroidClassStandIn> standIn);
     static void Unregister(std::string_view className);
     static void UnregisterAll();
@@ -64,6 +97,11 @@ class AndroidBridge {
     static std::optional<BridgeValue> CallStatic(std::string_view className, std::string_view method,
                                                  const std::vector<BridgeValue>& args = {});
     static std::optional<BridgeValue> GetStatic(std::string_view className, std::string_view field);
+    // A method of an object reference, from any thread. A null reference, or an object that throws, is a
+    // failed call (nullopt; a throw is logged as a warning).
+    static std::optional<BridgeValue> CallObject(const std::shared_ptr<BridgeObject>& object,
+                                                 std::string_view method,
+                                                 const std::vector<BridgeValue>& args = {});
 
     // Posts work to the device's UI thread. While no UI thread is started (the desktop default) the work runs
     // at once on the calling thread. After StartUiThread, work runs in posting order on the bridge's own

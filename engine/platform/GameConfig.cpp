@@ -2,9 +2,9 @@
 
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -39,7 +39,7 @@ void Merge(const std::filesystem::path& file, bool required,
         Log::Error("Game settings: cannot read " + file.string());
         return;
     }
-    nlohmann::ordered_json root = nlohmann::ordered_json::parse(*text, nullptr, false);
+    Engine::JsonValue root = Engine::JsonValue::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         Log::Error("Game settings: " + file.string() + " is not a JSON object; it is ignored");
         return;

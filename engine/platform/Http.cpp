@@ -207,7 +207,9 @@ class HttpWorker {
         return Scrub(std::move(text), s.url);
     }
 
-    void Finish(std::shared_ptr<HttpRequestState> s, std::string error) {
+    // `s` is a copy on purpose: callers pass an element of active_, which the erase below destroys.
+    void Finish(std::shared_ptr<HttpRequestState> s,  // NOLINT(performance-unnecessary-value-param)
+                std::string error) {
         curl_multi_remove_handle(multi_, s->easy);
         curl_easy_cleanup(s->easy);
         s->easy = nullptr;

@@ -2,9 +2,9 @@
 
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -31,7 +31,7 @@ std::optional<Table> ParseTable(std::string_view json, std::string* why) {
         *why = "larger than 16 MiB";
         return std::nullopt;
     }
-    nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    Engine::JsonValue root = Engine::JsonValue::parse(json.begin(), json.end(), nullptr, false);
     if (root.is_discarded()) {
         *why = "not valid JSON";
         return std::nullopt;

@@ -105,7 +105,7 @@ int SettingsStore::OpenAt(const fs::path& file, bool inMemory) {
                           "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
                           nullptr, nullptr, nullptr);
     }
-    for (int i = 0; rc == SQLITE_OK && i < kStmtCount; ++i) {
+    for (int i = 0; rc == SQLITE_OK && i < kStatementCount; ++i) {
         rc = sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[i], nullptr);
     }
     if (rc != SQLITE_OK) {
@@ -170,10 +170,11 @@ bool SettingsStore::EnsureOpen() {
     return OpenAt(file_, true) == SQLITE_OK;
 }
 
-int SettingsStore::Execute(Stmt which, std::initializer_list<std::string_view> params, std::string* column) {
+int SettingsStore::Execute(Statement which, std::initializer_list<std::string_view> params,
+                           std::string* column) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!EnsureOpen()) return SQLITE_CANTOPEN;
-        sqlite3_stmt* stmt = stmts_[which];
+        sqlite3_stmt* stmt = stmts_[static_cast<int>(which)];
         int rc = SQLITE_OK;
         int index = 1;
         for (std::string_view p : params) {
@@ -208,28 +209,28 @@ int SettingsStore::Execute(Stmt which, std::initializer_list<std::string_view> p
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
     std::lock_guard lock(mutex_);
     std::string value;
-    if (Execute(kGet, {key}, &value) == SQLITE_ROW) return value;
+    if (Execute(Statement::Get, {key}, &value) == SQLITE_ROW) return value;
     return std::string(defaultValue);
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
-    return Execute(kSet, {key, value}, nullptr) == SQLITE_DONE && !inMemory_;
+    return Execute(Statement::Set, {key, value}, nullptr) == SQLITE_DONE && !inMemory_;
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    return Execute(kHas, {key}, nullptr) == SQLITE_ROW;
+    return Execute(Statement::Has, {key}, nullptr) == SQLITE_ROW;
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    return Execute(kDelete, {key}, nullptr) == SQLITE_DONE && !inMemory_;
+    return Execute(Statement::Delete, {key}, nullptr) == SQLITE_DONE && !inMemory_;
 }
 
 bool SettingsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
-    return Execute(kDeleteAll, {}, nullptr) == SQLITE_DONE && !inMemory_;
+    return Execute(Statement::DeleteAll, {}, nullptr) == SQLITE_DONE && !inMemory_;
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) {

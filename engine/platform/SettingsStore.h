@@ -63,7 +63,9 @@ class SettingsStore {
     void Close();
 
   private:
-    enum Stmt { kGet, kSet, kHas, kDelete, kDeleteAll, kStmtCount };
+    // The prepared statements, by their place in stmts_.
+    enum class Statement { Get, Set, Has, Delete, DeleteAll };
+    static constexpr int kStatementCount = 5;
 
     bool EnsureOpen();
     int OpenAt(const std::filesystem::path& file, bool inMemory);
@@ -71,7 +73,7 @@ class SettingsStore {
     void MoveAside();
     // Binds the text parameters, steps once and resets; for a row, the first column goes to *column. A
     // corruption found on the way moves the file aside and the statement runs once more on the fresh store.
-    int Execute(Stmt which, std::initializer_list<std::string_view> params, std::string* column);
+    int Execute(Statement which, std::initializer_list<std::string_view> params, std::string* column);
 
     std::mutex mutex_;
     bool followDataDir_ = false;
@@ -79,7 +81,7 @@ class SettingsStore {
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     bool inMemory_ = false;
-    sqlite3_stmt* stmts_[kStmtCount] = {};
+    sqlite3_stmt* stmts_[kStatementCount] = {};
 };
 
 }  // namespace Engine

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/RgbaImage.h"
 
 namespace Engine {
 namespace {
@@ -28,12 +28,12 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture) {
-    if (texture.empty() || texture.pixels.size() != static_cast<std::size_t>(texture.width) *
-                                                        static_cast<std::size_t>(texture.height))
+std::vector<std::uint8_t> EncodeToPNG(const RgbaImage& image) {
+    if (image.empty() ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         return {};
-    const auto w = static_cast<std::size_t>(texture.width);
-    const auto h = static_cast<std::size_t>(texture.height);
+    const auto w = static_cast<std::size_t>(image.width);
+    const auto h = static_cast<std::size_t>(image.height);
 
     // Each row: filter byte 0 (none), then RGBA; the top row first.
     std::vector<std::uint8_t> raw;
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture) {
         const std::size_t y = h - 1 - row;
         raw.push_back(0);
         for (std::size_t x = 0; x < w; ++x) {
-            const Color32& c = texture.pixels[y * w + x];
+            const Color32& c = image.pixels[y * w + x];
             raw.insert(raw.end(), {c.r, c.g, c.b, c.a});
         }
     }

@@ -1,31 +1,41 @@
 #pragma once
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/RgbaImage.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
-// An off-screen target that a camera renders into: a colour buffer of width x height RGBA8 pixels (bottom row
-// first) and the bits of its depth buffer (kept, not used headless). Sizes are clamped to 0..16384.
-class RenderTexture {
+// An off-screen target that cameras render into: a colour buffer of width x height RGBA8 pixels (rows from
+// the bottom up; headless, the clear writes it) and the bits of a depth buffer. Sizes are clamped to
+// 0..16384. Every render into it changes its version.
+class RenderTexture : public Texture {
   public:
-    static constexpr int kMaxSize = 16384;
-
     RenderTexture(int width, int height, int depthBits)
-        : color_(Clamp(width), Clamp(height)), depthBits_(depthBits > 0 ? depthBits : 0) {}
+        : Texture(width, height),
+          color_(this->width(), this->height()),
+          depthBits_(depthBits > 0 ? depthBits : 0) {}
 
-    int width() const { return color_.width; }
-    int height() const { return color_.height; }
     int depth() const { return depthBits_; }
+    bool isPowerOfTwo() const { return isPowerOfTwo_; }
+    void SetIsPowerOfTwo(bool value) { isPowerOfTwo_ = value; }
 
-    const Texture2D& color() const { return color_; }
-    Texture2D& color() { return color_; }
+    const RgbaImage& colorBuffer() const { return color_; }
+    RgbaImage& colorBuffer() { return color_; }
     // A copy of the colour buffer.
-    Texture2D ReadPixels() const { return color_; }
+    RgbaImage ReadPixels() const { return color_; }
+    // Called by the backend after drawing into it.
+    void MarkRendered() { Touch(); }
+
+  protected:
+    void ReleaseData() override {
+        Texture::ReleaseData();
+        color_ = RgbaImage();
+    }
 
   private:
-    static int Clamp(int v) { return v < 0 ? 0 : (v > kMaxSize ? kMaxSize : v); }
-    Texture2D color_;
+    RgbaImage color_;
     int depthBits_;
+    bool isPowerOfTwo_ = false;
 };
 
 }  // namespace Engine

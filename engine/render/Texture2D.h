@@ -3,38 +3,31 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math/Color.h"
+#include "engine/render/RgbaImage.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
-// A CPU-side 32-bit RGBA image. Rows are stored from the bottom up: pixel (0, 0) is the bottom-left corner.
-struct Texture2D {
-    int width = 0;
-    int height = 0;
-    std::vector<Color32> pixels;  // width * height, row by row from the bottom
+// A texture made of RGBA8 pixels held on the CPU (rows from the bottom up), sizes clamped to 0..16384. Pixel
+// edits take effect for the renderer at `Apply`, which changes the version.
+class Texture2D : public Texture {
+  public:
+    // Transparent black.
+    Texture2D(int width, int height) : Texture(width, height), image_(this->width(), this->height()) {}
+    explicit Texture2D(RgbaImage image);
 
-    Texture2D() = default;
-    Texture2D(int w, int h) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
-        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                      Color32(0, 0, 0, 0));
-    }
+    Color32 GetPixel(int x, int y) const { return image_.GetPixel(x, y); }
+    void SetPixel(int x, int y, Color32 c) { image_.SetPixel(x, y, c); }
+    const RgbaImage& image() const { return image_; }
+    // Replaces every pixel; a list of another length than width x height is refused (an error is logged).
+    bool SetPixels(const std::vector<Color32>& pixels);
+    void Apply() { Touch(); }
 
-    bool empty() const { return width == 0 || height == 0; }
-    // Transparent black outside the image.
-    Color32 GetPixel(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return Color32(0, 0, 0, 0);
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)];
-    }
-    void SetPixel(int x, int y, Color32 c) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return;
-        pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-            c;
-    }
+  protected:
+    void ReleaseData() override;
+
+  private:
+    RgbaImage image_;
 };
-
-// The image as a PNG file (8-bit RGBA, no interlacing; the top row first, as PNG stores it). Empty for an
-// empty image.
-std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture);
 
 }  // namespace Engine

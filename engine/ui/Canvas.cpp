@@ -5,7 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -98,81 +99,15 @@ Rect Canvas::pixelRect() const {
                 static_cast<float>(std::max(Screen::height(), 0)));
 }
 
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_ = camera;
+}
+
 Canvas* Canvas::FindFor(const Transform* t) {
     for (; t != nullptr; t = t->parent()) {
         if (Canvas* c = EnabledCanvasOn(t)) return c;
     }
     return nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-
-void CanvasScaler::Awake() {
-    if (auto* canvas = GetComponent<Canvas>(); canvas != nullptr && canvas->scaler_ == nullptr) {
-        canvas->scaler_ = this;
-        canvas_ = canvas;
-    }
-}
-
-void CanvasScaler::OnDestroy() {
-    if (canvas_ != nullptr && canvas_->scaler_ == this) canvas_->scaler_ = nullptr;
-    canvas_ = nullptr;
-}
-
-void CanvasScaler::SetMatchWidthOrHeight(float v) {
-    match_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-}
-
-float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
-    if (mode_ == ScaleMode::ConstantPixelSize) return constantScale_;
-    if (!(reference_.x > 0) || !(reference_.y > 0) || !(screenWidth > 0) || !(screenHeight > 0)) return 1.0f;
-    const float rx = screenWidth / reference_.x;
-    const float ry = screenHeight / reference_.y;
-    switch (matchMode_) {
-        case ScreenMatchMode::Expand:
-            return std::min(rx, ry);
-        case ScreenMatchMode::Shrink:
-            return std::max(rx, ry);
-        case ScreenMatchMode::MatchWidthOrHeight:
-            break;
-    }
-    const float logW = std::log2(rx);
-    const float logH = std::log2(ry);
-    return std::exp2(logW + (logH - logW) * match_);
-}
-
-float CanvasScaler::ComputeScaleFactor() const {
-    return ComputeScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-
-void CanvasGroup::SetAlpha(float a) {
-    alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
-}
-
-void CanvasGroup::Awake() {
-    if (auto* rt = dynamic_cast<RectTransform*>(transform()); rt != nullptr && rt->group_ == nullptr)
-        rt->group_ = this;
-}
-
-void CanvasGroup::OnDestroy() {
-    if (auto* rt = dynamic_cast<RectTransform*>(transform()); rt != nullptr && rt->group_ == this)
-        rt->group_ = nullptr;
-}
-
-CanvasGroup::Effect CanvasGroup::Combined(const Transform* t) {
-    Effect e;
-    for (; t != nullptr; t = t->parent()) {
-        const RectTransform* rt = UIGeometry::AsRect(t);
-        const CanvasGroup* g = rt ? rt->canvasGroupHere() : t->gameObject()->GetComponent<CanvasGroup>();
-        if (g == nullptr || !g->enabled()) continue;
-        e.alpha *= g->alpha_;
-        e.interactable = e.interactable && g->interactable_;
-        e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts_;
-        if (g->ignoreParentGroups_) break;
-    }
-    return e;
 }
 
 }  // namespace Engine

@@ -12,13 +12,6 @@
 
 namespace Engine {
 
-GameObject* BaseEventData::selectedObject() const {
-    return eventSystem ? eventSystem->currentSelectedGameObject() : nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Event system
-
 namespace {
 std::vector<EventSystem*>& Systems() {
     static std::vector<EventSystem*> systems;  // enabled ones, in the order they were enabled

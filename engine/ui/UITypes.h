@@ -21,7 +21,8 @@ constexpr float HorizontalFraction(TextAnchor a) {
 }
 // Vertical share of an anchor measured from the top: 0 upper, 0.5 middle, 1 lower.
 constexpr float VerticalFractionFromTop(TextAnchor a) {
-    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+    const int row = static_cast<int>(a) / 3;
+    return static_cast<float>(row) * 0.5f;
 }
 
 // Inner margins of a rectangle, in canvas units.

@@ -29,7 +29,7 @@ void iPhoneXUIFit::ApplyRectToCameras(const Engine::Rect& nextCamRect) {
     std::vector<Engine::Camera*> cameras;
     world->FindObjectsOfType<Engine::Camera>(cameras, true);
     for (Engine::Camera* camera : cameras) {
-        if (camera->gameObject()->name() != "BlackCamera") camera->rect = nextCamRect;
+        if (camera->gameObject()->name() != "BlackCamera") camera->SetRect(nextCamRect);
     }
 }
 

@@ -152,9 +152,4 @@ void ControlInput::Update() {
     }
 }
 
-void NonDrawingGraphic::Awake() {
-    Graphic::Awake();
-    ClearDirty();
-}
-
 }  // namespace TessaroPlatform::UI

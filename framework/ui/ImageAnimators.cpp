@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 
 namespace TessaroPlatform::UI {
 
@@ -24,7 +25,7 @@ bool InRange(int index, std::size_t count) {
 // --- ImageLooper
 // --------------------------------------------------------------------------------------------
 
-void ImageLooper::SetFrames(std::vector<Engine::Sprite*> frames) {
+void ImageLooper::SetFrames(const std::vector<Engine::Sprite*>& frames) {
     frames_ = ToRefs(frames);
 }
 
@@ -89,7 +90,7 @@ void ImageLooper::Update() {
 // --- ImageAnimOnce
 // ------------------------------------------------------------------------------------------
 
-void ImageAnimOnce::SetFrames(std::vector<Engine::Sprite*> frames) {
+void ImageAnimOnce::SetFrames(const std::vector<Engine::Sprite*>& frames) {
     frames_ = ToRefs(frames);
 }
 

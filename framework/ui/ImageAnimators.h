@@ -16,7 +16,7 @@ namespace TessaroPlatform::UI {
 class ImageLooper : public Engine::Behaviour {
   public:
     // Editor settings.
-    void SetFrames(std::vector<Engine::Sprite*> frames);
+    void SetFrames(const std::vector<Engine::Sprite*>& frames);
     const std::vector<Engine::Ref<Engine::Sprite>>& Frames() const { return frames_; }
     void SetFps(int fps) { fps_ = fps; }
     int Fps() const { return fps_; }
@@ -63,7 +63,7 @@ class ImageLooper : public Engine::Behaviour {
 // Plays its sequence once every time it is enabled, then deactivates its object.
 class ImageAnimOnce : public Engine::Behaviour {
   public:
-    void SetFrames(std::vector<Engine::Sprite*> frames);
+    void SetFrames(const std::vector<Engine::Sprite*>& frames);
     const std::vector<Engine::Ref<Engine::Sprite>>& Frames() const { return frames_; }
     void SetFps(int fps) { fps_ = fps; }
     int Fps() const { return fps_; }

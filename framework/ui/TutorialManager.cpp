@@ -6,22 +6,6 @@
 
 namespace TessaroPlatform::UI {
 
-TutorialStep* TutorialTimeline::AddTutorialStep(std::unique_ptr<TutorialStep> newStep) {
-    if (!newStep) return nullptr;
-    newStep->timeline_ = this;
-    steps_.push_back(std::move(newStep));
-    return steps_.back().get();
-}
-
-void TutorialTimeline::DefineLabel(const std::string& label) {
-    labels_[label] = StepCount();
-}
-
-int TutorialTimeline::GetLabelStep(const std::string& label) const {
-    const auto it = labels_.find(label);
-    return it == labels_.end() ? -1 : it->second;
-}
-
 TutorialManager::Entry* TutorialManager::FindEntry(const TutorialTimeline* timeline) {
     if (timeline == nullptr) return nullptr;
     for (Entry& e : tutorials_) {

@@ -1,38 +1,13 @@
 #pragma once
 
-#include <any>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/ui/TutorialStep.h"
+
 namespace TessaroPlatform::UI {
-
-class TutorialTimeline;
-
-// One step of a tutorial. The runner enters it (`BeforeStep`), executes it once per frame until it reports
-// that it has finished, then leaves it (`BeforeNextStep`).
-class TutorialStep {
-  public:
-    explicit TutorialStep(std::any customData) : customData_(std::move(customData)) {}
-    virtual ~TutorialStep() = default;
-    TutorialStep(const TutorialStep&) = delete;
-    TutorialStep& operator=(const TutorialStep&) = delete;
-
-    // The timeline the step was added to (null before).
-    TutorialTimeline* Timeline() const { return timeline_; }
-    // Passed unchanged to every callback of the step.
-    const std::any& CustomData() const { return customData_; }
-
-    virtual void BeforeStep() = 0;
-    virtual void Execute(bool& hasFinished) = 0;
-    virtual void BeforeNextStep() = 0;
-
-  private:
-    friend class TutorialTimeline;
-    TutorialTimeline* timeline_ = nullptr;
-    std::any customData_;
-};
 
 // A named, ordered list of steps with labels that name step positions. The timeline owns its steps.
 class TutorialTimeline {

@@ -87,9 +87,9 @@ std::shared_ptr<CarClass> CarClass::GetOpponent(const CarGameValues& baseCarGame
     } else {
         Engine::Log::Error("No car class is loaded: the opponent has no car model");
     }
-    opponent->DisplayName = std::string(OpponentDisplayName);
-    opponent->Upgrades.Set(std::string(OpponentUpgradeName),
-                           CarUpgrade(std::string(OpponentUpgradeName), values));
+    opponent->DisplayName = std::string(kOpponentDisplayName);
+    opponent->Upgrades.Set(std::string(kOpponentUpgradeName),
+                           CarUpgrade(std::string(kOpponentUpgradeName), values));
     return opponent;
 }
 

@@ -38,8 +38,8 @@ struct CarClass {
     int GetUpgradePriceAtLevel(std::string_view upgradeName, int level) const;
 
     // Name of the single upgrade that opponent classes carry.
-    static constexpr std::string_view OpponentUpgradeName = "base";
-    static constexpr std::string_view OpponentDisplayName = "Oponente";
+    static constexpr std::string_view kOpponentUpgradeName = "base";
+    static constexpr std::string_view kOpponentDisplayName = "Oponente";
 
     // An opponent class: the base values moved by the difficulty's score offset (ScoreDifferenceTutorial for
     // -1, else Easy, Medium, Hard for 0, 1, 2) and held in one upgrade "base" of one level of price 0. Its id

@@ -12,7 +12,7 @@ namespace Game::Documents {
 namespace {
 
 // Score weights in stat order.
-constexpr std::array<float GlobalParameters::*, CarGameValues::StatCount> kScoreWeights = {
+constexpr std::array<float GlobalParameters::*, CarGameValues::kStatCount> kScoreWeights = {
     &GlobalParameters::ScoreWeightBarWidth,     &GlobalParameters::ScoreWeightAcceleration,
     &GlobalParameters::ScoreWeightNitroSpeed,   &GlobalParameters::ScoreWeightMaxSpeed,
     &GlobalParameters::ScoreWeightBrake,        &GlobalParameters::ScoreWeightSpeedInCurve,
@@ -25,17 +25,15 @@ constexpr int kOffsetRounds = 10;
 }  // namespace
 
 CarGameValues& CarGameValues::Add(const CarGameValues& other) {
-    for (auto stat : Stats)
+    for (auto stat : kStats)
         this->*stat += other.*stat;
     return *this;
 }
 
 CarGameValues& CarGameValues::Normalize() {
-    for (auto stat : Stats) {
+    for (auto stat : kStats) {
         float& v = this->*stat;
-        if (std::isnan(v)) {
-            v = 0.0f;
-        } else if (v < 0.0f) {
+        if (std::isnan(v) || v < 0.0f) {
             v = 0.0f;
         } else if (v > 100.0f) {
             v = 100.0f;
@@ -50,7 +48,7 @@ float CarGameValues::ScoreWeight(int index, const GlobalParameters& parameters) 
 
 float CarGameValues::GetScore(const GlobalParameters& parameters) const {
     float score = 0.0f;
-    for (int i = 0; i < StatCount; ++i)
+    for (int i = 0; i < kStatCount; ++i)
         score += Stat(i) * ScoreWeight(i, parameters);
     return score;
 }
@@ -80,9 +78,9 @@ CarGameValues CarGameValues::GetNewCarGameValuesWithOffset(float scoreOffset,
 
     // A stat with weight 0 would take an infinite step (or NaN for a zero offset), so only weighted stats can
     // carry the offset.
-    std::array<int, StatCount> drawable{};
+    std::array<int, kStatCount> drawable{};
     int drawableCount = 0;
-    for (int i = 0; i < StatCount; ++i) {
+    for (int i = 0; i < kStatCount; ++i) {
         const float weight = ScoreWeight(i, parameters);
         if (weight != 0.0f && std::isfinite(weight)) drawable[static_cast<std::size_t>(drawableCount++)] = i;
     }
@@ -103,7 +101,7 @@ CarGameValues CarGameValues::GetNewCarGameValuesWithOffset(float scoreOffset,
 
 std::string CarGameValues::ToString() const {
     std::string text;
-    for (int i = 0; i < StatCount; ++i) {
+    for (int i = 0; i < kStatCount; ++i) {
         if (i > 0) text += ",\t";
         text += Engine::ToString(Stat(i));
     }

@@ -20,15 +20,15 @@ struct CarGameValues {
     float NitroAccum = 0.0f;
     float NitroConver = 0.0f;
 
-    static constexpr int StatCount = 9;
+    static constexpr int kStatCount = 9;
     // The stats in index order, the order every walk over the whole set follows.
-    static constexpr std::array<float CarGameValues::*, StatCount> Stats = {
+    static constexpr std::array<float CarGameValues::*, kStatCount> kStats = {
         &CarGameValues::BarWidth,     &CarGameValues::Acceleration, &CarGameValues::NitroSpeed,
         &CarGameValues::MaxSpeed,     &CarGameValues::Brake,        &CarGameValues::SpeedInCurve,
         &CarGameValues::SpeedInDrift, &CarGameValues::NitroAccum,   &CarGameValues::NitroConver,
     };
-    float& Stat(int index) { return this->*Stats[static_cast<std::size_t>(index)]; }
-    float Stat(int index) const { return this->*Stats[static_cast<std::size_t>(index)]; }
+    float& Stat(int index) { return this->*kStats[static_cast<std::size_t>(index)]; }
+    float Stat(int index) const { return this->*kStats[static_cast<std::size_t>(index)]; }
 
     // Adds each stat of `other` into this set and returns this set.
     CarGameValues& Add(const CarGameValues& other);

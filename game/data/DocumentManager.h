@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Event.h"
+#include "engine/core/Json.h"
 #include "framework/core/Singleton.h"
 #include "game/data/CarClass.h"
 #include "game/data/GlobalParameters.h"
 #include "game/data/Race.h"
+#include "game/data/SheetLoaders.h"
 #include "game/data/TournamentRace.h"
 
 namespace Tessaro {
@@ -34,8 +34,6 @@ namespace Game::Managers {
 // the object under that name.
 class DocumentManager : public TessaroPlatform::DesignPatterns::Singleton<DocumentManager> {
   public:
-    using Json = nlohmann::ordered_json;
-
     static constexpr std::string_view kObjectName = "DocumentManager";
 
     static constexpr std::string_view kSheetVersion = "Version";
@@ -88,7 +86,7 @@ class DocumentManager : public TessaroPlatform::DesignPatterns::Singleton<Docume
                     // "Version" could not be cached: the cache's "Version" was not advanced
         Completed,  // every sheet was cached, and then "Version"
     };
-    RefreshState refreshState() const { return refreshState_; }
+    RefreshState CurrentRefreshState() const { return refreshState_; }
 
     // Which copy each sheet was finally loaded from, in load order (tests, tools, logs).
     enum class SheetSource { Cache, BuiltIn, Failed };
@@ -96,51 +94,41 @@ class DocumentManager : public TessaroPlatform::DesignPatterns::Singleton<Docume
         std::string Sheet;
         SheetSource Source;
     };
-    const std::vector<SheetLoad>& sheetLoads() const { return sheetLoads_; }
+    const std::vector<SheetLoad>& SheetLoads() const { return sheetLoads_; }
     // Whether the start-up load decided on the cached copies.
-    bool usedCache() const { return usedCache_; }
-
-    // The loaders, by what a sheet holds.
-    enum class SheetKind { GlobalParameters, Races, Tournaments, TournamentRaces, Cars, CarClass };
-    // Reads one copy of a sheet (its rows, as its cache file or built-in asset holds them) into the tables
-    // with the loader of that kind, as the start-up load does; for a class sheet, `sheet` is the class's id.
-    // False, with a warning naming the `copy` ("cached", "built-in"), when the loader refuses the copy;
-    // what it had filled by then stays.
-    bool LoadSheetCopy(SheetKind kind, std::string_view sheet, const Json& rows, std::string_view copy);
+    bool UsedCache() const { return usedCache_; }
 
     // The version number of a "Version" copy: the first row's "Value" read as a whole number (text or
     // number; "03" reads as 3). None when the copy is absent, empty, or its first row holds no such value.
-    static std::optional<std::int64_t> VersionNumber(const std::optional<Json>& versionSheet);
+    static std::optional<std::int64_t> VersionNumber(const std::optional<Engine::JsonValue>& versionSheet);
 
   protected:
     void Awake() override;
     void OnSingletonDestroy() override;
 
   private:
+    using Loader = std::function<void(const Engine::JsonValue& rows)>;
+
     void LoadAllDocumentsFromCache();
     bool ShouldUseResourcesCache();
-    void LoadFromCache(std::string_view sheet, bool useCache, SheetKind kind);
+    void LoadFromCache(std::string_view sheet, bool useCache, const Loader& loader);
 
-    void LoadGlobalParameters(const Json& rows);
-    void LoadRaces(const Json& rows);
-    void LoadTournaments(const Json& rows);
-    void LoadTournamentRaces(const Json& rows);
-    void LoadCarsList(const Json& rows);
-    void LoadCar(const Json& rows, const std::string& carClassId);
-
+    // The online refresh chain and the development path (DocumentManagerRefresh.cpp).
     void UpdateAllCaches();
-    void OnOnlineVersion(const Json& online, std::int64_t localVersion);
+    void OnOnlineVersion(const Engine::JsonValue& online, std::int64_t localVersion);
     void DownloadNext();
-    void OnFinalVersion(const Json& online);
+    void OnFinalVersion(const Engine::JsonValue& online);
     void StopRefresh(std::string_view why);
     void DownloadForDevelopment(std::size_t index, std::function<void()> callback);
+
+    static constexpr std::string_view kLogPrefix = "[DocumentManager] ";
 
     Tessaro::GoogleSpreadsheet* spreadsheet_ = nullptr;
 
     Documents::GlobalParameters globalParameters_;
-    std::map<std::string, std::shared_ptr<Documents::CarClass>, std::less<>> carClassesDictionary_;
+    Documents::CarClassTable carClassesDictionary_;
     std::vector<std::shared_ptr<Documents::CarClass>> carClassesList_;
-    std::map<std::string, std::shared_ptr<Documents::Race>, std::less<>> racesDictionary_;
+    Documents::RaceTable racesDictionary_;
     std::vector<std::shared_ptr<Documents::Race>> racesList_;
     std::vector<std::shared_ptr<Documents::Tournament>> tournaments_;
 

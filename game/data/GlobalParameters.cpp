@@ -71,7 +71,7 @@ struct PairInfo {
 };
 
 // In the order of GlobalParameters::TuningPair.
-constexpr std::array<PairInfo, GlobalParameters::TuningPairCount> kPairs = {{
+constexpr std::array<PairInfo, GlobalParameters::kTuningPairCount> kPairs = {{
     {&GlobalParameters::PatternCursorThicknessMin, &GlobalParameters::PatternCursorThicknessMax, false, 0},
     {&GlobalParameters::AccelerationKmhPerSecMin, &GlobalParameters::AccelerationKmhPerSecMax, false, 1},
     {&GlobalParameters::SpeedKmhIncreaseNitroMin, &GlobalParameters::SpeedKmhIncreaseNitroMax, false, 2},
@@ -163,8 +163,8 @@ bool GlobalParameters::FillFromSheet(std::span<const SheetRow> rows, std::string
         const auto& [name, valueText] = rows[i];
         if (SetFieldFromSheet(name, valueText) == SetResult::WrongType) {
             if (error != nullptr) {
-                *error = "row " + std::to_string(i) + ": the value \"" + valueText +
-                         "\" does not fit the field " + name;
+                *error = "row " + std::to_string(i) + ": the value \"";
+                error->append(valueText).append("\" does not fit the field ").append(name);
             }
             return false;
         }

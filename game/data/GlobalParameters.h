@@ -195,7 +195,7 @@ struct GlobalParameters {
         NitroLosePercentOnPressFail,    // [7] NitroAccum, percent
         NitroLosePercentPerSecond,      // [8] NitroConver, percent
     };
-    static constexpr int TuningPairCount = 12;
+    static constexpr int kTuningPairCount = 12;
 
     // min + (max - min) * clamp(stat / 100, 0, 1).
     static float BlendPair(float min, float max, float stat);

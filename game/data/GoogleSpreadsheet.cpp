@@ -30,7 +30,7 @@ std::int64_t UtcNowTicks() {
 }
 
 // The sheet text as a JSON tree, or nothing when it is not JSON (or too deep or too large for the reader).
-std::optional<GoogleSpreadsheet::Json> ParseJson(std::string_view text) {
+std::optional<Engine::JsonValue> ParseJson(std::string_view text) {
     try {
         return Engine::Json::Parse(text);
     } catch (const std::exception&) {
@@ -41,7 +41,7 @@ std::optional<GoogleSpreadsheet::Json> ParseJson(std::string_view text) {
 }  // namespace
 
 std::string GoogleSpreadsheet::PASSWORD() {
-    return Engine::GameConfig::Get(PASSWORD_SETTING);
+    return Engine::GameConfig::Get(kPasswordSetting);
 }
 
 void GoogleSpreadsheet::Awake() {
@@ -146,7 +146,7 @@ Engine::Routine GoogleSpreadsheet::Download(std::string sheet, CallBack callBack
     }
 
     if (message.empty()) {
-        std::optional<Json> data = ParseJson(text);
+        std::optional<Engine::JsonValue> data = ParseJson(text);
         if (data && data->is_array()) {
             if (cache) SaveTempData(sheet, *data);
             // Nothing of this component is touched after the callback, which may destroy it.
@@ -184,10 +184,10 @@ std::optional<std::filesystem::path> GoogleSpreadsheet::BuiltinFilePath(
     std::string_view workSheetName) const {
     std::optional<std::string> name = FileName(SheetOrDefault(workSheetName));
     if (!name) return std::nullopt;
-    return Engine::Paths::BuiltinDataDir() / std::string(BUILTIN_SHEETS_FOLDER) / *name;
+    return Engine::Paths::BuiltinDataDir() / std::string(kBuiltinSheetsFolder) / *name;
 }
 
-std::optional<GoogleSpreadsheet::Json> GoogleSpreadsheet::ReadCopy(
+std::optional<Engine::JsonValue> GoogleSpreadsheet::ReadCopy(
     const std::optional<std::filesystem::path>& file) {
     if (!file) return std::nullopt;
     std::error_code ec;
@@ -200,32 +200,32 @@ std::optional<GoogleSpreadsheet::Json> GoogleSpreadsheet::ReadCopy(
     return ReadCopyBytes(*bytes);
 }
 
-std::optional<GoogleSpreadsheet::Json> GoogleSpreadsheet::ReadCopyBytes(std::string_view bytes) {
+std::optional<Engine::JsonValue> GoogleSpreadsheet::ReadCopyBytes(std::string_view bytes) {
     std::string reason;
     std::optional<std::string> text = DecodeNrbfString(bytes, &reason);
     if (!text) {
         LogError("Failed to deserialize. Reason: " + reason);
         return std::nullopt;
     }
-    std::optional<Json> data = ParseJson(*text);
+    std::optional<Engine::JsonValue> data = ParseJson(*text);
     if (!data || !data->is_array()) return std::nullopt;
     return data;
 }
 
-std::optional<GoogleSpreadsheet::Json> GoogleSpreadsheet::GetTempData(std::string_view workSheetName) {
+std::optional<Engine::JsonValue> GoogleSpreadsheet::GetTempData(std::string_view workSheetName) {
     return ReadCopy(CacheFilePath(workSheetName));
 }
 
-std::optional<GoogleSpreadsheet::Json> GoogleSpreadsheet::GetResourcesData(std::string_view workSheetName) {
+std::optional<Engine::JsonValue> GoogleSpreadsheet::GetResourcesData(std::string_view workSheetName) {
     return ReadCopy(BuiltinFilePath(workSheetName));
 }
 
-std::optional<GoogleSpreadsheet::Json> GoogleSpreadsheet::GetOfflineData(std::string_view workSheetName) {
-    if (std::optional<Json> cached = GetTempData(workSheetName)) return cached;
+std::optional<Engine::JsonValue> GoogleSpreadsheet::GetOfflineData(std::string_view workSheetName) {
+    if (std::optional<Engine::JsonValue> cached = GetTempData(workSheetName)) return cached;
     return GetResourcesData(workSheetName);
 }
 
-bool GoogleSpreadsheet::SaveTempData(std::string_view workSheetName, const Json& data) {
+bool GoogleSpreadsheet::SaveTempData(std::string_view workSheetName, const Engine::JsonValue& data) {
     const std::string sheet = SheetOrDefault(workSheetName);
     const std::optional<std::filesystem::path> file = CacheFilePath(sheet);
     if (!file) return false;
@@ -245,7 +245,7 @@ bool GoogleSpreadsheet::SaveTempData(std::string_view workSheetName, const Json&
     return true;
 }
 
-bool GoogleSpreadsheet::SaveData(std::string_view workSheetName, const Json& data) {
+bool GoogleSpreadsheet::SaveData(std::string_view workSheetName, const Engine::JsonValue& data) {
     return cache && SaveTempData(workSheetName, data);
 }
 
@@ -307,7 +307,7 @@ void GoogleSpreadsheet::GetData(CallBack callBack, ErrorCallBack errorCallBack,
     Engine::Ref<GoogleSpreadsheet> self(this);
     auto offline = [self, sheet, callBack, errorCallBack] {
         GoogleSpreadsheet* me = self.get();
-        std::optional<Json> data = me ? me->GetOfflineData(sheet) : std::nullopt;
+        std::optional<Engine::JsonValue> data = me ? me->GetOfflineData(sheet) : std::nullopt;
         if (data) {
             if (callBack) callBack(*data);
             return;
@@ -320,8 +320,8 @@ void GoogleSpreadsheet::GetData(CallBack callBack, ErrorCallBack errorCallBack,
         return;
     }
     GetOnlineData(
-        callBack,
-        [self, offline, errorCallBack] {
+        std::move(callBack),
+        [self, offline, errorCallBack = std::move(errorCallBack)] {
             GoogleSpreadsheet* me = self.get();
             if (me != nullptr && me->cache) {
                 offline();

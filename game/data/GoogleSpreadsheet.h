@@ -33,8 +33,7 @@ namespace Tessaro {
 // Main thread only. Downloads never call back from inside the call that starts them.
 class GoogleSpreadsheet : public Engine::Behaviour {
   public:
-    using Json = Engine::JsonValue;
-    using CallBack = std::function<void(const Json&)>;
+    using CallBack = std::function<void(const Engine::JsonValue&)>;
     using ErrorCallBack = std::function<void()>;
 
     // Lifetimes of a cached sheet in seconds.
@@ -56,9 +55,9 @@ class GoogleSpreadsheet : public Engine::Behaviour {
     static constexpr std::string_view IOS_DEFAULT_DEVICE_ID = "IOsTestDevice";
     static constexpr std::string_view CACHE_FILE_EXTENSION = ".dat";
     // Folder of the built-in copies inside the built-in data directory.
-    static constexpr std::string_view BUILTIN_SHEETS_FOLDER = "sheets";
+    static constexpr std::string_view kBuiltinSheetsFolder = "sheets";
     // Key of the gateway password in the game's settings file (Engine::GameConfig).
-    static constexpr std::string_view PASSWORD_SETTING = "gatewayPassword";
+    static constexpr std::string_view kPasswordSetting = "gatewayPassword";
     // Bit 62 of a stored refresh time: the time is UTC.
     static constexpr std::int64_t kUtcKindFlag = std::int64_t{1} << 62;
 
@@ -97,20 +96,20 @@ class GoogleSpreadsheet : public Engine::Behaviour {
 
     // The sheet that a copy's file bytes hold (see NrbfString.h); nothing when the bytes are not such a
     // stream (the reason is logged) or when its text is not a JSON array.
-    static std::optional<Json> ReadCopyBytes(std::string_view bytes);
+    static std::optional<Engine::JsonValue> ReadCopyBytes(std::string_view bytes);
 
     // The cached copy; nothing when there is none or it is unreadable or not a JSON array.
-    std::optional<Json> GetTempData(std::string_view workSheetName = {});
+    std::optional<Engine::JsonValue> GetTempData(std::string_view workSheetName = {});
     // The built-in copy, by the same rules.
-    std::optional<Json> GetResourcesData(std::string_view workSheetName = {});
+    std::optional<Engine::JsonValue> GetResourcesData(std::string_view workSheetName = {});
     // The cached copy, else the built-in copy.
-    std::optional<Json> GetOfflineData(std::string_view workSheetName = {});
+    std::optional<Engine::JsonValue> GetOfflineData(std::string_view workSheetName = {});
 
     // Writes the cache file of the sheet and, once it is written, stores the sheet's refresh time. False
     // (with an error logged) when nothing was written.
-    bool SaveTempData(std::string_view workSheetName, const Json& data);
+    bool SaveTempData(std::string_view workSheetName, const Engine::JsonValue& data);
     // SaveTempData when `cache` is on; else nothing (false).
-    bool SaveData(std::string_view workSheetName, const Json& data);
+    bool SaveData(std::string_view workSheetName, const Engine::JsonValue& data);
 
     // Deletes the cache file (and a "<file>.meta" beside it). True when no cache file is left.
     bool DeleteTempData(std::string_view workSheetName = {});
@@ -148,7 +147,7 @@ class GoogleSpreadsheet : public Engine::Behaviour {
   private:
     std::string SheetOrDefault(std::string_view workSheetName) const;
     std::optional<std::string> FileName(std::string_view sheet) const;
-    std::optional<Json> ReadCopy(const std::optional<std::filesystem::path>& file);
+    std::optional<Engine::JsonValue> ReadCopy(const std::optional<std::filesystem::path>& file);
     Engine::Routine Download(std::string sheet, CallBack callBack, ErrorCallBack errorCallBack);
 };
 

@@ -23,16 +23,16 @@ class Reader {
   public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
 
-    std::size_t remaining() const { return bytes_.size() - pos_; }
+    std::size_t Remaining() const { return bytes_.size() - pos_; }
 
     bool Byte(std::uint8_t& out) {
-        if (remaining() < 1) return false;
+        if (Remaining() < 1) return false;
         out = static_cast<std::uint8_t>(bytes_[pos_++]);
         return true;
     }
 
     bool Int32(std::int32_t& out) {
-        if (remaining() < 4) return false;
+        if (Remaining() < 4) return false;
         std::uint32_t u = 0;
         for (int i = 0; i < 4; ++i)
             u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
@@ -110,7 +110,7 @@ std::optional<std::string> DecodeNrbfString(std::string_view bytes, std::string*
         length |= static_cast<std::uint32_t>(b & 0x7Fu) << (7 * i);
         if ((b & 0x80u) == 0) break;
     }
-    if (length > in.remaining()) return Fail(reason, "the string length goes past the end of the data");
+    if (length > in.Remaining()) return Fail(reason, "the string length goes past the end of the data");
     std::string text(in.Take(length));
 
     if (!in.Byte(type) || type != kMessageEnd)

@@ -80,7 +80,7 @@ void TournamentRace::GenerateTournamentOpponent(const CarInstance& userCar,
     const CarGameValues values = base.GetNewCarGameValuesWithOffset(static_cast<float>(offset), parameters);
 
     if (!OpponentCar) OpponentCar = std::make_shared<CarClass>();
-    const std::string name(CarClass::OpponentUpgradeName);
+    const std::string name(CarClass::kOpponentUpgradeName);
     OpponentCar->Upgrades.clear();
     OpponentCar->Upgrades.Set(name, CarUpgrade(name, values));
     if (Race) Race->Difficulty = difficulty;

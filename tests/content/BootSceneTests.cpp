@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -20,6 +21,7 @@
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
+#include "game/services/AdsManagerTMX.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalNotificationsManager.h"
 #include "game/services/UserManager.h"
@@ -68,6 +70,14 @@ TEST(BootScene, LoadsEveryManagerInDependencyOrder) {
     EXPECT_EQ(users->UserCoins(), Game::Managers::DocumentManager::GlobalParameters().StartCoins);
     EXPECT_EQ(analytics->CustomDimensions()[2], "CAR_A");
     EXPECT_EQ(tweens->gameObject()->scene(), world.FindScene(Game::Content::kBootSceneName));
+    // The ad driver comes after the managers, with the mediation app hash of the game's settings; at its
+    // first frame it moved to the kept scene.
+    auto* ads = Game::Services::AdsManagerTMX::Instance();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_LT(world.FindObjectOfType<Engine::EventSystem>()->GetInstanceID(), ads->GetInstanceID());
+    EXPECT_EQ(ads->AppId().size(), 24u);
+    EXPECT_EQ(ads->AppId().find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(ads->gameObject()->scene(), world.dontDestroyOnLoadScene());
     Engine::SettingsStore::Instance().Close();
 }
 

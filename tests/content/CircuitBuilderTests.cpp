@@ -156,7 +156,8 @@ TEST_F(CircuitContent, TheBuilderLaysTheCircuitAndItsZonesAlongTheRoad) {
     EXPECT_NEAR(circuit->Length(), length, 0.5f);
     ASSERT_NE(circuit->CircuitCamera(), nullptr);
     ASSERT_NE(circuit->CircuitCamera()->Camera(), nullptr);
-    EXPECT_EQ(circuit->CircuitCamera()->Camera()->backgroundColor, *Game::Content::ParseHexColor("#CFE0F2"));
+    EXPECT_EQ(circuit->CircuitCamera()->Camera()->backgroundColor(),
+              *Game::Content::ParseHexColor("#CFE0F2"));
 
     ASSERT_EQ(circuit->Turns().size(), 1u);
     const TurnBehaviour* turn = circuit->Turns()[0].get();
@@ -172,8 +173,8 @@ TEST_F(CircuitContent, TheBuilderLaysTheCircuitAndItsZonesAlongTheRoad) {
     ExpectSpan(*circuit, turn->Begin(), 285.0f * scale, 285.0f * scale + kBeginZoneDepth);
     ExpectSpan(*circuit, turn->End(), 385.0f * scale, 385.0f * scale + kEndZoneDepth);
     EXPECT_EQ(turn->Begin()->gameObject()->name(), "Begin");
-    EXPECT_TRUE(turn->Begin()->isTrigger);
-    EXPECT_EQ(turn->Begin()->size.x, Game::Content::kZoneWidth);
+    EXPECT_TRUE(turn->Begin()->isTrigger());
+    EXPECT_EQ(turn->Begin()->size().x, Game::Content::kZoneWidth);
     // Stretches are boxes of at most kStretchBoxLength, overlapping, together covering the stretch.
     ASSERT_EQ(turn->SlowZones().size(), 5u);
     ASSERT_EQ(turn->NoDriftZones().size(), 4u);

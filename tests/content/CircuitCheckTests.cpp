@@ -60,10 +60,11 @@ OrientedBox World(const BoxCollider& box) {
     const Engine::Transform* t = box.transform();
     const Quaternion q = t->rotation();
     const Vector3 scale = t->lossyScale();
-    OrientedBox o{
-        t->TransformPoint(box.center), {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()}, {}};
+    OrientedBox o{t->TransformPoint(box.center()),
+                  {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()},
+                  {}};
     for (int i = 0; i < 3; ++i)
-        o.half[i] = 0.5f * std::fabs(box.size[i] * scale[i]);
+        o.half[i] = 0.5f * std::fabs(box.size()[i] * scale[i]);
     return o;
 }
 
@@ -277,15 +278,16 @@ TEST_F(CircuitCheck, EveryZoneIsDeeperThanAStepAtTopSpeed) {
         for (const auto& turnRef : c.circuit->Turns()) {
             const TurnBehaviour* turn = turnRef.get();
             ASSERT_NE(turn, nullptr);
-            EXPECT_GT(turn->Begin()->size.z, ProbeStepMetres()) << c.scene;
-            EXPECT_GT(turn->End()->size.z, step) << c.scene;
+            EXPECT_GT(turn->Begin()->size().z, ProbeStepMetres()) << c.scene;
+            EXPECT_GT(turn->End()->size().z, step) << c.scene;
         }
         for (const BoxCollider* box : Boxes(*c.circuit))
-            EXPECT_GT(box->size.z * box->transform()->lossyScale().z, step) << c.scene << " " << box->name();
+            EXPECT_GT(box->size().z * box->transform()->lossyScale().z, step)
+                << c.scene << " " << box->name();
     }
     Engine::GameObject* finish = Game::Content::BuildFinishLine();
     const auto* box = finish->GetComponent<BoxCollider>();
-    EXPECT_GT(box->size.z, step);
+    EXPECT_GT(box->size().z, step);
     Engine::DestroyImmediate(finish);
 }
 

@@ -47,8 +47,8 @@ class ContentCheck : public ::testing::Test {
         delete dirs_;
     }
 
-    static const DocumentManager& dm() { return *manager_; }
-    static const GlobalParameters& gp() { return DocumentManager::GlobalParameters(); }
+    static const DocumentManager& Manager() { return *manager_; }
+    static const GlobalParameters& Parameters() { return DocumentManager::GlobalParameters(); }
 
     static int MaxTotalLevel(const CarClass& carClass) {
         int total = 0;
@@ -64,7 +64,7 @@ class ContentCheck : public ::testing::Test {
     }
     static int TournamentRaceCount() {
         int count = 0;
-        for (const auto& tournament : dm().TournamentsList())
+        for (const auto& tournament : Manager().TournamentsList())
             count += static_cast<int>(tournament->RacesList.size());
         return count;
     }
@@ -77,9 +77,9 @@ class ContentCheck : public ::testing::Test {
 
 TEST_F(ContentCheck, EverySheetLoadsFromItsBuiltInCopyWithoutComplaint) {
     ASSERT_NE(manager_, nullptr);
-    EXPECT_FALSE(dm().usedCache());
-    ASSERT_EQ(dm().sheetLoads().size(), 5 + dm().CarClassesList().size());
-    for (const auto& load : dm().sheetLoads())
+    EXPECT_FALSE(Manager().UsedCache());
+    ASSERT_EQ(Manager().SheetLoads().size(), 5 + Manager().CarClassesList().size());
+    for (const auto& load : Manager().SheetLoads())
         EXPECT_EQ(load.Source, DocumentManager::SheetSource::BuiltIn) << load.Sheet;
     EXPECT_EQ(capture_->Count(Engine::LogType::Error), 0u);
     EXPECT_EQ(capture_->Count(Engine::LogType::Warning), 0u);
@@ -114,8 +114,8 @@ TEST_F(ContentCheck, TheTuningSheetNamesEveryFieldOnce) {
 }
 
 TEST_F(ContentCheck, CarClassesHaveTheSixUpgradesAndStatsWithinRange) {
-    ASSERT_GE(dm().CarClassesList().size(), 3u);
-    for (const auto& carClass : dm().CarClassesList()) {
+    ASSERT_GE(Manager().CarClassesList().size(), 3u);
+    for (const auto& carClass : Manager().CarClassesList()) {
         SCOPED_TRACE(carClass->ClassId);
         EXPECT_TRUE(Engine::IsSafeName(carClass->ClassId));
         EXPECT_FALSE(carClass->DisplayName.empty());
@@ -126,14 +126,14 @@ TEST_F(ContentCheck, CarClassesHaveTheSixUpgradesAndStatsWithinRange) {
             EXPECT_GE(upgrade->GetMaxLevel(), 1) << name << " has no level above its base part";
             for (int level = 0; level <= upgrade->GetMaxLevel(); ++level) {
                 EXPECT_GE(upgrade->GetPriceAtLevel(level), level == 0 ? 0 : 1) << name << " level " << level;
-                for (int s = 0; s < CarGameValues::StatCount; ++s)
+                for (int s = 0; s < CarGameValues::kStatCount; ++s)
                     EXPECT_GE(upgrade->GetValuesAtLevel(level).Stat(s), 0.0f) << name << " level " << level;
             }
         }
         EXPECT_GT(carClass->GetCarPrice(), 0);
         const CarGameValues base = carClass->GetCarGameValuesWithNoUpgrades();
         const CarGameValues full = FullyUpgraded(*carClass);
-        for (int s = 0; s < CarGameValues::StatCount; ++s) {
+        for (int s = 0; s < CarGameValues::kStatCount; ++s) {
             EXPECT_GT(base.Stat(s), 0.0f) << "stat " << s;
             EXPECT_LE(full.Stat(s), 100.0f) << "stat " << s;
         }
@@ -142,7 +142,7 @@ TEST_F(ContentCheck, CarClassesHaveTheSixUpgradesAndStatsWithinRange) {
 
 TEST_F(ContentCheck, RacesNameKnownCircuitsAndUniqueIds) {
     std::set<std::string> ids;
-    for (const auto& race : dm().RacesList()) {
+    for (const auto& race : Manager().RacesList()) {
         SCOPED_TRACE(race->RaceId);
         EXPECT_TRUE(ids.insert(race->RaceId).second);
         const bool known =
@@ -156,10 +156,10 @@ TEST_F(ContentCheck, RacesNameKnownCircuitsAndUniqueIds) {
 }
 
 TEST_F(ContentCheck, TournamentsAreCompleteAndWinnable) {
-    const auto tournaments = dm().TournamentsList();
+    const auto tournaments = Manager().TournamentsList();
     ASSERT_GE(tournaments.size(), 3u);
     int bestClassLevels = 0;
-    for (const auto& carClass : dm().CarClassesList())
+    for (const auto& carClass : Manager().CarClassesList())
         bestClassLevels = std::max(bestClassLevels, MaxTotalLevel(*carClass));
 
     for (const auto& tournament : tournaments) {
@@ -170,13 +170,14 @@ TEST_F(ContentCheck, TournamentsAreCompleteAndWinnable) {
         for (const auto& entry : tournament->RacesList) {
             ASSERT_NE(entry->Race, nullptr);
             SCOPED_TRACE(entry->Race->RaceId);
-            EXPECT_EQ(dm().GetRace(entry->Race->RaceId), entry->Race);
+            EXPECT_EQ(Manager().GetRace(entry->Race->RaceId), entry->Race);
             ASSERT_NE(entry->OpponentCar, nullptr);
-            EXPECT_NE(dm().GetCarClass(entry->OpponentCar->ClassId), nullptr) << entry->OpponentCar->ClassId;
+            EXPECT_NE(Manager().GetCarClass(entry->OpponentCar->ClassId), nullptr)
+                << entry->OpponentCar->ClassId;
             EXPECT_TRUE(entry->IsTournament());
             EXPECT_GT(entry->Reward, 0);
             EXPECT_GE(entry->FuelCost, 1);
-            EXPECT_LE(entry->FuelCost, gp().MaxFuel);
+            EXPECT_LE(entry->FuelCost, Parameters().MaxFuel);
             EXPECT_LE(entry->UpgradesLimitHard, entry->UpgradesLimitMedium);
             EXPECT_LE(entry->UpgradesLimitMedium, entry->UpgradesLimitEasy);
             EXPECT_LE(entry->UpgradesLimitHard, bestClassLevels) << "no car can ever enter this race";
@@ -193,28 +194,28 @@ TEST_F(ContentCheck, TournamentsAreCompleteAndWinnable) {
 TEST_F(ContentCheck, RegularRacesAreOfferedAtEveryProgress) {
     const int last = TournamentRaceCount();  // the progress of a player who has won everything
     for (int progress = 0; progress <= last; ++progress) {
-        EXPECT_FALSE(TournamentRace::GetAvailableRandomRaces(dm().RacesList(), progress).empty())
+        EXPECT_FALSE(TournamentRace::GetAvailableRandomRaces(Manager().RacesList(), progress).empty())
             << "no regular race at progress " << progress;
     }
 }
 
 TEST_F(ContentCheck, TheTutorialPathCanBePlayedThrough) {
-    const GlobalParameters& p = gp();
+    const GlobalParameters& p = Parameters();
     for (const std::string* id :
          {&p.Tutorial1Race01, &p.Tutorial1Race02, &p.Tutorial1Race03, &p.Tutorial2Race})
-        EXPECT_NE(dm().GetRace(*id), nullptr) << *id;
-    EXPECT_NE(dm().GetCarClass(p.TutorialCarClassId), nullptr) << p.TutorialCarClassId;
+        EXPECT_NE(Manager().GetRace(*id), nullptr) << *id;
+    EXPECT_NE(Manager().GetCarClass(p.TutorialCarClassId), nullptr) << p.TutorialCarClassId;
 
     // The first menu tutorial buys the showroom's first car, which must be the car a new player starts with.
-    ASSERT_FALSE(dm().CarClassesList().empty());
-    const auto& firstCar = dm().CarClassesList().front();
+    ASSERT_FALSE(Manager().CarClassesList().empty());
+    const auto& firstCar = Manager().CarClassesList().front();
     EXPECT_EQ(p.StartCarModel, firstCar->ClassId);
     const int left = p.StartCoins - firstCar->GetCarPrice();
     EXPECT_GE(left, 0) << "the first car is not affordable";
 
     // The second race pays the easy share of the first tournament race; then any first upgrade is bought.
-    ASSERT_FALSE(dm().TournamentsList().empty());
-    const auto firstRace = dm().TournamentsList().front()->GetTournamentRace(0);
+    ASSERT_FALSE(Manager().TournamentsList().empty());
+    const auto firstRace = Manager().TournamentsList().front()->GetTournamentRace(0);
     ASSERT_NE(firstRace, nullptr);
     const int reward = static_cast<int>(p.RewardDifficultyEasy * static_cast<float>(firstRace->Reward));
     for (std::string_view name : kUpgrades) {
@@ -235,8 +236,8 @@ TEST_F(ContentCheck, TheTutorialPathCanBePlayedThrough) {
 }
 
 TEST_F(ContentCheck, TuningValuesThatDivideOrBlendAreUsable) {
-    const GlobalParameters& p = gp();
-    for (int s = 0; s < CarGameValues::StatCount; ++s)
+    const GlobalParameters& p = Parameters();
+    for (int s = 0; s < CarGameValues::kStatCount; ++s)
         EXPECT_NE(CarGameValues::ScoreWeight(s, p), 0.0f) << "score weight " << s;
     EXPECT_LT(p.NitroLockOnMinSpeed, p.NitroLockOnMaxSpeed);
     EXPECT_LE(p.ScoreDifferenceEasy, p.ScoreDifferenceMedium);

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "content/scenes/MenuTerms.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Localization.h"
@@ -101,8 +101,8 @@ class LocalizationCheck : public ::testing::Test {
     }
     void TearDown() override { Engine::Localization::Clear(); }
 
-    static const std::string& text() { return **text_; }
-    static nlohmann::json Parsed() { return nlohmann::json::parse(text()); }
+    static const std::string& TableText() { return **text_; }
+    static Engine::JsonValue Parsed() { return Engine::JsonValue::parse(TableText()); }
 
     static inline std::optional<std::string>* text_ = nullptr;
 };
@@ -110,9 +110,10 @@ class LocalizationCheck : public ::testing::Test {
 TEST_F(LocalizationCheck, TheTableIsOneFlatObjectOfTextsWithEachTermOnce) {
     // The parser keeps the last of repeated keys silently, so repeats are counted while parsing.
     std::map<std::string, int> keyCounts;
-    const nlohmann::json root = nlohmann::json::parse(
-        text(), [&keyCounts](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-            if (event == nlohmann::json::parse_event_t::key && depth == 1)
+    const Engine::JsonValue root = Engine::JsonValue::parse(
+        TableText(),
+        [&keyCounts](int depth, Engine::JsonValue::parse_event_t event, Engine::JsonValue& parsed) {
+            if (event == Engine::JsonValue::parse_event_t::key && depth == 1)
                 ++keyCounts[parsed.get<std::string>()];
             return true;
         });
@@ -138,7 +139,7 @@ TEST_F(LocalizationCheck, EveryTermTheGameAsksForHasText) {
 TEST_F(LocalizationCheck, EveryTermOfTheTableIsOneTheGameAsksFor) {
     const std::vector<std::string_view> asked = TermsTheGameAsksFor();
     const std::set<std::string_view> known(asked.begin(), asked.end());
-    const nlohmann::json table = Parsed();
+    const Engine::JsonValue table = Parsed();
     for (const auto& [term, value] : table.items())
         EXPECT_TRUE(known.count(term)) << "\"" << term << "\" is looked up by nothing (a misspelt term?)";
 }
@@ -154,7 +155,7 @@ TEST_F(LocalizationCheck, FormatTextsHoldExactlyThePlaceholdersTheirReadersFill)
     }
 
     const std::set<std::string> oneArgument = {"{0}"};
-    const nlohmann::json table = Parsed();
+    const Engine::JsonValue table = Parsed();
     for (const auto& [term, value] : table.items()) {
         if (!value.is_string()) continue;  // reported by the flat-object check
         const std::string text = value.get<std::string>();
@@ -170,7 +171,7 @@ TEST_F(LocalizationCheck, FormatTextsHoldExactlyThePlaceholdersTheirReadersFill)
 }
 
 TEST_F(LocalizationCheck, TextsReadWellWhereCodeJoinsThemWithNumbers) {
-    const nlohmann::json table = Parsed();
+    const Engine::JsonValue table = Parsed();
     for (const auto& [term, value] : table.items()) {
         if (!value.is_string()) continue;
         const std::string text = value.get<std::string>();

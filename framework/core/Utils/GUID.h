@@ -11,6 +11,9 @@ namespace TessaroPlatform::Utils {
 
 // A 128-bit unique id (`Id`) as a value: empty by default, from an id or from its text (both also by implicit
 // conversion). Text, equality and hash are those of the id.
+//
+// Two spellings, on purpose: `Engine::Guid` is the engine's id value; `GUID` is the framework's wrapper that
+// the game's code calls, spelt as its saved record keys are (`OwnerGUID`).
 class GUID {
   public:
     GUID() = default;

@@ -8,6 +8,9 @@
 namespace TessaroPlatform::Utils {
 
 // The game's JSON entry points over the engine's record mapper (engine/core/Json.h holds the rules).
+//
+// Two spellings, on purpose: `Engine::Json` is the engine's reader, writer and mapper; `JSON` is the
+// framework's wrapper with the names the game's code calls. Both work on one tree type, `Engine::JsonValue`.
 class JSON {
   public:
     // The JSON text of `obj`: compact unless `indented`. Records are written through their field table;

@@ -15,9 +15,9 @@ bool Math::PointInsideBox(const Vector3& point, const Engine::BoxCollider& box) 
     const float det = toWorld.determinant();
     if (det == 0.0f || !std::isfinite(det)) return false;
     const Vector3 p = toWorld.inverse().MultiplyPoint3x4(point);
-    const Vector3 half = box.size * 0.5f;
-    const Vector3 lo = box.center - half;
-    const Vector3 hi = box.center + half;
+    const Vector3 half = box.size() * 0.5f;
+    const Vector3 lo = box.center() - half;
+    const Vector3 hi = box.center() + half;
     return lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y && lo.z <= p.z && p.z <= hi.z;
 }
 

@@ -31,7 +31,7 @@ std::string Scene::GetFullPath(const GameObject* gameObject) {
     if (gameObject == nullptr) return {};
     std::string path = gameObject->name();
     for (const Transform* t = gameObject->transform()->parent(); t != nullptr; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
+        path.insert(0, "/").insert(0, t->gameObject()->name());
     return path;
 }
 

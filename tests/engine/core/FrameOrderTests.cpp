@@ -229,6 +229,21 @@ TEST_F(FrameOrderTest, FrameTimeIsCappedAndFixedStepsBounded) {
     EXPECT_EQ(Time::frameCount(), 1u);
 }
 
+TEST_F(FrameOrderTest, AFixedStepLongerThanTheFrameCapStillRunsAtMostOncePerFrame) {
+    Recorder* a = Make("A");
+    std::vector<float> dts;
+    a->onFixed = [&](Recorder*) { dts.push_back(Time::deltaTime()); };
+    Time::SetMaximumDeltaTime(0.25f);
+    Time::SetFixedDeltaTime(0.5f);  // max / fixed < 1: the cap is still one step
+    std::vector<std::size_t> stepsAfter;
+    for (int i = 0; i < 4; ++i) {
+        world.Tick(1.0f);  // capped to 0.25 s
+        stepsAfter.push_back(dts.size());
+    }
+    EXPECT_EQ(stepsAfter, (std::vector<std::size_t>{0, 1, 1, 2}));
+    EXPECT_EQ(dts, (std::vector<float>{0.5f, 0.5f}));
+}
+
 TEST_F(FrameOrderTest, SendMessageReachesEveryComponentWithoutReceiver) {
     Recorder* a = Make("A");
     a->gameObject()->AddComponent<Recorder>()->label = "A2";
@@ -307,6 +322,102 @@ TEST_F(FrameOrderTest, UnusableClockValuesReadAsZeroAndNeverPoisonTheClocks) {
     const Steps s = Take();
     EXPECT_EQ(std::count(s.begin(), s.end(), "A.FixedUpdate"), 1);
     EXPECT_TRUE(std::isfinite(Time::time()));
+}
+
+// Behaviours that override only some of the per-frame steps, in the ways a subclass may declare them.
+class Journaled : public Behaviour {
+  public:
+    std::string label;
+    std::function<void()> onUpdate;
+
+  protected:
+    void Note(const char* step) const {
+        if (g_journal) g_journal->push_back(label + "." + step);
+    }
+};
+
+class UpdateOnly : public Journaled {
+  protected:
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate();
+    }
+};
+
+class LateOnly : public Journaled {
+  public:
+    void LateUpdate() override { Note("LateUpdate"); }  // public: still an override
+};
+
+class FixedOnly : public Journaled {
+  private:
+    void FixedUpdate() override { Note("FixedUpdate"); }  // private: still an override
+};
+
+class EveryStep : public UpdateOnly {
+  protected:
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+
+class InheritsUpdate : public UpdateOnly {};  // the override of its base counts
+class NoStep : public Journaled {};
+
+class StepListTest : public FrameOrderTest {
+  protected:
+    template <typename T>
+    T* Add(const std::string& label) {
+        T* b = GameObject::Create(label)->AddComponent<T>();
+        b->label = label;
+        return b;
+    }
+};
+
+TEST_F(StepListTest, ABehaviourTakesPartOnlyInTheStepsItsTypeOverrides) {
+    for (int i = 0; i < 50; ++i)
+        Add<NoStep>("idle");
+    Add<UpdateOnly>("U");
+    Add<LateOnly>("L");
+    Add<FixedOnly>("F");
+    Add<EveryStep>("E");
+    Add<InheritsUpdate>("I");
+    EXPECT_EQ(world.fixedUpdateCount(), 2u);  // F, E
+    EXPECT_EQ(world.updateCount(), 3u);       // U, E, I
+    EXPECT_EQ(world.lateUpdateCount(), 2u);   // L, E
+    EXPECT_EQ(world.behaviourCount(), 55u);
+
+    world.Tick(0.02f);
+    EXPECT_EQ(Take(), (Steps{"F.FixedUpdate", "E.FixedUpdate", "U.Update", "E.Update", "I.Update",
+                             "L.LateUpdate", "E.LateUpdate"}));
+}
+
+TEST_F(StepListTest, OrderStaysCreationOrderWhenListsMixAndChangeDuringAFrame) {
+    UpdateOnly* a = Add<UpdateOnly>("A");
+    Add<LateOnly>("B");
+    EveryStep* c = Add<EveryStep>("C");
+    Ref<UpdateOnly> d = Add<UpdateOnly>("D");
+    Add<NoStep>("idle");
+    Add<EveryStep>("E");
+    world.Tick(0.02f);
+    EXPECT_EQ(Take(), (Steps{"C.FixedUpdate", "E.FixedUpdate", "A.Update", "C.Update", "D.Update", "E.Update",
+                             "B.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
+
+    // Mid-frame: C destroys D at once (a hole in the list being walked), A adds a behaviour that steps from
+    // the next frame on, after everything made before it.
+    c->onUpdate = [&] { DestroyImmediate(d->gameObject()); };
+    a->onUpdate = [&] {
+        Add<EveryStep>("late");
+        a->onUpdate = nullptr;
+    };
+    world.Tick(0.0f);
+    EXPECT_EQ(Take(),
+              (Steps{"A.Update", "C.Update", "E.Update", "B.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
+    c->onUpdate = nullptr;
+    world.Tick(0.02f);
+    EXPECT_EQ(Take(),
+              (Steps{"C.FixedUpdate", "E.FixedUpdate", "late.FixedUpdate", "A.Update", "C.Update", "E.Update",
+                     "late.Update", "B.LateUpdate", "C.LateUpdate", "E.LateUpdate", "late.LateUpdate"}));
+    EXPECT_EQ(world.updateCount(), 4u);  // A, C, E, late: the hole is gone
 }
 
 // Throws from its creation step.

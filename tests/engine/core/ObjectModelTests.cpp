@@ -126,6 +126,25 @@ TEST_F(ObjectModelTest, HandlesReadAsGoneAfterDestructionOnly) {
     EXPECT_TRUE(m.IsDestroyed());
 }
 
+TEST_F(ObjectModelTest, DereferencingADeadHandleStopsDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is a debug-build assertion";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Ref<Marker> marker = GameObject::Create("A")->AddComponent<Marker>();
+    Ref<GameObject> object = marker->gameObject();
+    EXPECT_EQ(marker->gameObject(), object.get());  // alive: both dereferences work
+    EXPECT_EQ(&*object, object.get());
+    DestroyImmediate(object);
+    EXPECT_EQ(marker.get(), nullptr);  // asking stays safe
+    EXPECT_FALSE(object);
+    EXPECT_DEATH(static_cast<void>(marker->gameObject()), "destroyed object");
+    EXPECT_DEATH(static_cast<void>((*object).name()), "destroyed object");
+    Ref<Marker> none;
+    EXPECT_DEATH(static_cast<void>(none->enabled()), "destroyed object, or to none");
+#endif
+}
+
 struct Listener {
     std::vector<int> got;
     void On(int v) { got.push_back(v); }
@@ -152,6 +171,38 @@ TEST(EventTest, IdentityBasedAddRemoveAndSnapshotRaise) {
     ev.AddOnce(&b, &Listener::On);
     ev.Raise(3);
     EXPECT_EQ(std::count(b.got.begin(), b.got.end(), 3), 1);
+}
+
+// Subscribes to an event; tells when it is called and when its memory goes.
+class Subscriber : public Behaviour {
+  public:
+    int* calls = nullptr;
+    bool* freed = nullptr;
+    ~Subscriber() override {
+        if (freed) *freed = true;
+    }
+    void OnRaised(bool) { ++*calls; }
+};
+
+TEST_F(ObjectModelTest, AnEventRaisedOutsideAnyEngineCallFreesWhatItsHandlersDestroyOnlyOnceItEnds) {
+    // As the window backend raises focus and pause: outside any frame. The first handler destroys an object
+    // at once whose component comes later in the snapshot.
+    Event<bool> focus;
+    int calls = 0;
+    bool freed = false;
+    bool freedDuringRaise = false;
+    GameObject* target = GameObject::Create("Target");
+    Subscriber* later = target->AddComponent<Subscriber>();
+    later->calls = &calls;
+    later->freed = &freed;
+    focus.Add([&](bool) { DestroyImmediate(target); });
+    focus.Add(later, &Subscriber::OnRaised);
+    focus.Add([&](bool) { freedDuringRaise = freed; });
+    focus.Raise(true);
+    EXPECT_EQ(calls, 1);  // the snapshot still calls it, on memory that is still there
+    EXPECT_FALSE(freedDuringRaise);
+    EXPECT_TRUE(freed);  // freed when the raise returned
+    EXPECT_EQ(world.objectCount(), 0u);
 }
 
 TEST(EventTest, HandlersThatAddOrRemoveDuringARaiseTakeEffectNextTime) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -63,6 +64,50 @@ TEST_F(BridgeTest, ThrowingStandInIsAFailedCall) {
     LogCapture log;
     EXPECT_FALSE(AndroidBridge::CallStatic("com.example.Plugin", "boom").has_value());
     EXPECT_EQ(log.CountContaining(LogType::Warning, "native failure"), 1u);
+}
+
+// A listener proxy handed to a device library, which answers on a thread of its own.
+class RecordingProxy : public BridgeObject {
+  public:
+    std::optional<BridgeValue> Call(std::string_view method, const std::vector<BridgeValue>& args) override {
+        if (method == "fail") throw std::runtime_error("proxy failure");
+        if (method != "onDone") return std::nullopt;
+        std::lock_guard lock(mutex);
+        calls.push_back(args);
+        return BridgeValue{};
+    }
+    std::mutex mutex;
+    std::vector<std::vector<BridgeValue>> calls;
+};
+
+TEST_F(BridgeTest, ObjectReferencesAndStringArraysCrossTheBridge) {
+    auto proxy = std::make_shared<RecordingProxy>();
+    std::thread worker;
+    auto library = std::make_shared<AndroidClassTable>();
+    library->SetMethod("start", [&](const std::vector<BridgeValue>& args) -> std::optional<BridgeValue> {
+        auto listener = std::get<std::shared_ptr<BridgeObject>>(args.at(0));
+        auto names = std::get<std::vector<std::string>>(args.at(1));
+        worker = std::thread([listener, names] {
+            for (const std::string& name : names)
+                AndroidBridge::CallObject(listener, "onDone", {name, static_cast<int>(name.size())});
+        });
+        return BridgeValue{};
+    });
+    AndroidBridge::Register("com.example.Library", library);
+    ASSERT_TRUE(AndroidBridge::CallStatic(
+                    "com.example.Library", "start",
+                    {std::shared_ptr<BridgeObject>(proxy), std::vector<std::string>{"banner", "video"}})
+                    .has_value());
+    worker.join();
+    EXPECT_EQ(proxy->calls,
+              (std::vector<std::vector<BridgeValue>>{{std::string("banner"), 6}, {std::string("video"), 5}}));
+
+    // A null reference, an unknown method and a throwing proxy are failed calls, never a crash.
+    LogCapture log;
+    EXPECT_FALSE(AndroidBridge::CallObject(nullptr, "onDone").has_value());
+    EXPECT_FALSE(AndroidBridge::CallObject(proxy, "onOther").has_value());
+    EXPECT_FALSE(AndroidBridge::CallObject(proxy, "fail").has_value());
+    EXPECT_EQ(log.CountContaining(LogType::Warning, "proxy failure"), 1u);
 }
 
 TEST_F(BridgeTest, UiWorkRunsInlineWithoutAUiThread) {

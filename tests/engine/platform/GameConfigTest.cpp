@@ -52,9 +52,9 @@ TEST_F(GameConfigTest, ChangingTheDataDirectoryRereadsTheOverride) {
     WriteOverride(R"({"gatewayPassword": "firstdirsecret"})");
     EXPECT_EQ(GameConfig::Get("gatewayPassword"), "firstdirsecret");
     Testing::TempDir other;
-    Paths::SetDataDirOverride(other.path());
+    Paths::SetDataDirOverride(other.Path());
     EXPECT_EQ(GameConfig::Get("gatewayPassword"), "shippedsecretvalue");
-    Paths::SetDataDirOverride(dirs.data.path());
+    Paths::SetDataDirOverride(dirs.data.Path());
 }
 
 TEST_F(GameConfigTest, BadOverridesAreIgnoredWithoutRevealingValues) {

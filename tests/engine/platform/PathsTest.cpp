@@ -30,7 +30,7 @@ class PathsDirTest : public ::testing::TestWithParam<DirCase> {};
 TEST_P(PathsDirTest, ResolvesAndCreatesDirectories) {
     const DirCase& c = GetParam();
     TempDir root;
-    ScopedEnv home("HOME", root.path().string());
+    ScopedEnv home("HOME", root.Path().string());
     ScopedEnv xdgData("XDG_DATA_HOME", c.xdgSet ? std::optional<std::string>((root / "xdg-data").string())
                                        : c.xdgRelative ? std::optional<std::string>("rel/data")
                                                        : std::nullopt);
@@ -71,10 +71,10 @@ TEST(PathsTest, OverridesChangeTheGeneration) {
 TEST(PathsTest, BuiltinDataDirFindsTheShippedDataAndCanBeOverridden) {
     EXPECT_TRUE(fs::exists(Paths::BuiltinDataDir() / "config" / "game.json"));
     TempDir dir;
-    Paths::SetBuiltinDataDirOverride(dir.path());
-    EXPECT_EQ(Paths::BuiltinDataDir(), dir.path());
+    Paths::SetBuiltinDataDirOverride(dir.Path());
+    EXPECT_EQ(Paths::BuiltinDataDir(), dir.Path());
     Paths::SetBuiltinDataDirOverride({});
-    EXPECT_NE(Paths::BuiltinDataDir(), dir.path());
+    EXPECT_NE(Paths::BuiltinDataDir(), dir.Path());
 }
 
 TEST(PathsTest, SafeNames) {
@@ -101,7 +101,7 @@ TEST(PathsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries) {
     const std::string shorter("new\0content", 11);
     ASSERT_TRUE(WriteFileAtomic(file, shorter));
     EXPECT_EQ(ReadFile(file), shorter);
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"save.dat"});
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"save.dat"});
 
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -117,7 +117,7 @@ TEST(PathsTest, FailedAtomicWriteKeepsTheTargetAndCleansUp) {
     EXPECT_FALSE(WriteFileAtomic(target, "bytes"));
     EXPECT_EQ(log.Count(LogType::Error), 1u);
     EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"occupied"});
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"occupied"});
 
     EXPECT_FALSE(WriteFileAtomic(dir / "missing-dir" / "file", "bytes"));
 }
@@ -125,7 +125,7 @@ TEST(PathsTest, FailedAtomicWriteKeepsTheTargetAndCleansUp) {
 TEST(PathsTest, ReadFileRefusesWhatIsNotAReadableBoundedFile) {
     TempDir dir;
     EXPECT_FALSE(ReadFile(dir / "absent").has_value());
-    EXPECT_FALSE(ReadFile(dir.path()).has_value());
+    EXPECT_FALSE(ReadFile(dir.Path()).has_value());
     ASSERT_TRUE(WriteFileAtomic(dir / "ten", "0123456789"));
     EXPECT_EQ(ReadFile(dir / "ten", 10), "0123456789");
     EXPECT_FALSE(ReadFile(dir / "ten", 9).has_value());

@@ -26,7 +26,7 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
 
   private:
@@ -37,13 +37,13 @@ class TempDir {
 // test.
 class ScopedDataDirs {
   public:
-    ScopedDataDirs() { Paths::SetDataDirOverride(data.path()); }
+    ScopedDataDirs() { Paths::SetDataDirOverride(data.Path()); }
     ~ScopedDataDirs() {
         Paths::SetDataDirOverride({});
         if (builtinSet_) Paths::SetBuiltinDataDirOverride({});
     }
     void UseTempBuiltin() {
-        Paths::SetBuiltinDataDirOverride(builtin.path());
+        Paths::SetBuiltinDataDirOverride(builtin.Path());
         builtinSet_ = true;
     }
 

@@ -192,7 +192,7 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndReplaced) {
     EXPECT_TRUE(store.SetString("ud", "fresh"));
 
     std::vector<fs::path> aside;
-    for (const auto& e : fs::directory_iterator(dir.path())) {
+    for (const auto& e : fs::directory_iterator(dir.Path())) {
         if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) aside.push_back(e.path());
     }
     ASSERT_EQ(aside.size(), 1u);
@@ -223,13 +223,13 @@ TEST(SettingsInstanceTest, FollowsTheDataDirectory) {
         ScopedDataDirs second;
         EXPECT_FALSE(store.HasKey("dateInstallEvent"));
         store.SetString("dateInstallEvent", "second");
-        Paths::SetDataDirOverride(first.data.path());
+        Paths::SetDataDirOverride(first.data.Path());
         EXPECT_EQ(store.GetString("dateInstallEvent"), "first");
-        Paths::SetDataDirOverride(second.data.path());
+        Paths::SetDataDirOverride(second.data.Path());
         EXPECT_EQ(store.GetString("dateInstallEvent"), "second");
         store.Close();
     }
-    Paths::SetDataDirOverride(first.data.path());
+    Paths::SetDataDirOverride(first.data.Path());
     EXPECT_EQ(store.GetString("dateInstallEvent"), "first");
     store.Close();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "tests/engine/math/MathTestUtil.h"
 #include "tests/engine/ui/UiTestUtil.h"
 
@@ -56,6 +57,20 @@ TEST_F(RectTransformTest, NestedAnchoredPivotedRotatedAndScaledRects) {
     EXPECT_VEC3_NEAR(c[0], Vector3(1745, 190, 0),
                      1e-3f);  // 10 wide along the turned x axis (stretched to 20)
     EXPECT_VEC3_NEAR(c[2], Vector3(1735, 210, 0), 1e-3f);
+}
+
+TEST_F(RectTransformTest, WorldCameraReadsAsGoneOnceTheCameraIsDestroyed) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    GameObject* cameraObject = GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    canvas->SetWorldCamera(camera);
+    EXPECT_EQ(canvas->worldCamera(), camera);
+
+    DestroyImmediate(cameraObject);
+    EXPECT_EQ(canvas->worldCamera(), nullptr);
+    // The canvas still covers the screen without its camera.
+    EXPECT_EQ(canvas->rectTransform()->rect(), Rect(-960, -540, 1920, 1080));
 }
 
 TEST_F(RectTransformTest, ScaledCanvasMapsReferenceUnitsToPixels) {

@@ -43,8 +43,8 @@ class UtilsTest : public ::testing::Test {
 TEST_F(UtilsTest, PointInsideBoxTestsThePointInTheBoxObjectsLocalSpace) {
     GameObject* go = GameObject::Create("Zone");
     BoxCollider* box = go->AddComponent<BoxCollider>();
-    box->center = Vector3(0, 0, 2);
-    box->size = Vector3(2, 2, 2);
+    box->SetCenter(Vector3(0, 0, 2));
+    box->SetSize(Vector3(2, 2, 2));
     struct Case {
         Vector3 point;
         bool inside;
@@ -224,11 +224,11 @@ TEST_F(UtilsTest, CameraLetterboxingSparesTheBlackCameraAndFollowsSceneLoads) {
     off->gameObject()->SetActive(false);
 
     iPhoneXUIFit::FixCameras();
-    EXPECT_EQ(main->rect, Rect(0, 0.125f, 1, 0.75f));
-    EXPECT_EQ(off->rect, Rect(0, 0.125f, 1, 0.75f));
-    EXPECT_EQ(black->rect, Rect(0, 0, 1, 1));
+    EXPECT_EQ(main->rect(), Rect(0, 0.125f, 1, 0.75f));
+    EXPECT_EQ(off->rect(), Rect(0, 0.125f, 1, 0.75f));
+    EXPECT_EQ(black->rect(), Rect(0, 0, 1, 1));
     iPhoneXUIFit::UndoFixCameras();
-    EXPECT_EQ(main->rect, Rect(0, 0, 1, 1));
+    EXPECT_EQ(main->rect(), Rect(0, 0, 1, 1));
 
     SceneRegistry::Register("CameraScene", [](SceneBuildContext&) {
         GameObject::Create("ScreenObjects");
@@ -236,7 +236,7 @@ TEST_F(UtilsTest, CameraLetterboxingSparesTheBlackCameraAndFollowsSceneLoads) {
     });
     iPhoneXUIFit::Init();
     iPhoneXUIFit::Init();  // subscribes once
-    EXPECT_EQ(main->rect, Rect(0, 0.125f, 1, 0.75f));
+    EXPECT_EQ(main->rect(), Rect(0, 0.125f, 1, 0.75f));
     EXPECT_EQ(SceneManager::Get().sceneLoaded.Count(), 1u);
     auto op = SceneManager::Get().LoadSceneAsync("CameraScene");
     world.Tick(0.02f);
@@ -244,7 +244,7 @@ TEST_F(UtilsTest, CameraLetterboxingSparesTheBlackCameraAndFollowsSceneLoads) {
     ASSERT_TRUE(op->isDone());
     GameObject* sceneCamera = world.Find("SceneCamera");
     ASSERT_NE(sceneCamera, nullptr);
-    EXPECT_EQ(sceneCamera->GetComponent<Camera>()->rect, Rect(0, 0.125f, 1, 0.75f));
+    EXPECT_EQ(sceneCamera->GetComponent<Camera>()->rect(), Rect(0, 0.125f, 1, 0.75f));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -263,7 +263,7 @@ class WorkingDir {
 
 TEST_F(UtilsTest, TheSKeySavesTheMainCamerasViewAsAPngInTheWorkingDirectory) {
     Testing::TempDir dir;
-    WorkingDir cwd(dir.path());
+    WorkingDir cwd(dir.Path());
     Screen::SetSize(8, 4);
     GameObject::Create("Shooter")->AddComponent<TessaroPlatform::Utils::TakeScreenShot>();
 
@@ -275,7 +275,7 @@ TEST_F(UtilsTest, TheSKeySavesTheMainCamerasViewAsAPngInTheWorkingDirectory) {
 
     GameObject* camObject = GameObject::Create("Main Camera");
     camObject->SetTag("MainCamera");
-    camObject->AddComponent<Camera>()->backgroundColor = Color(0, 1, 0, 1);
+    camObject->AddComponent<Camera>()->SetBackgroundColor(Color(0, 1, 0, 1));
     world.Tick(0.02f);  // S still held: no new press
     EXPECT_FALSE(std::filesystem::exists(dir / "screenshot.png"));
 
@@ -303,20 +303,20 @@ TEST_F(UtilsTest, ScreenshotRendersIntoItsOwnTextureAndGivesTheCameraItsTargetBa
     GameObject* camObject = GameObject::Create("Main Camera");
     camObject->SetTag("MainCamera");
     Camera* camera = camObject->AddComponent<Camera>();
-    camera->backgroundColor = Color(1, 0, 0, 1);
-    const Texture2D shot = TessaroPlatform::Utils::TakeScreenShot::Screenshot();
+    camera->SetBackgroundColor(Color(1, 0, 0, 1));
+    const RgbaImage shot = TessaroPlatform::Utils::TakeScreenShot::Screenshot();
     EXPECT_EQ(shot.width, 16);
     EXPECT_EQ(shot.height, 10);
     EXPECT_EQ(shot.GetPixel(15, 9).r, 255);
-    EXPECT_EQ(camera->targetTexture, nullptr);
+    EXPECT_EQ(camera->targetTexture(), nullptr);
 
     RenderTexture own(4, 2, 16);
-    camera->targetTexture = &own;
-    const Texture2D second = TessaroPlatform::Utils::TakeScreenShot::Screenshot();
+    camera->SetTargetTexture(&own);
+    const RgbaImage second = TessaroPlatform::Utils::TakeScreenShot::Screenshot();
     EXPECT_EQ(second.width, 4);
     EXPECT_EQ(second.GetPixel(0, 0).r, 255);
-    EXPECT_EQ(camera->targetTexture, &own);
-    EXPECT_EQ(own.color().GetPixel(0, 0).a, 0);  // the camera's own target was not drawn into
+    EXPECT_EQ(camera->targetTexture(), &own);
+    EXPECT_EQ(own.colorBuffer().GetPixel(0, 0).a, 0);  // the camera's own target was not drawn into
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST_F(TweenTest, StopFinishesAtOnceAndACallbackMayStartTheSameKindAgain) {
 TEST_F(TweenTest, StopAllFinishesEverythingButRotation) {
     std::vector<std::string> order;
     auto* group = image->gameObject()->AddComponent<CanvasGroup>();
-    auto note = [&order](std::string what) { return [&order, what] { order.push_back(what); }; };
+    auto note = [&order](const std::string& what) { return [&order, what] { order.push_back(what); }; };
     tweens->NewTextContentCurve(text, 1, Easing::Linear, 0, Loop::None, 100000, false, false, note("text"),
                                 "{0}", {std::any(0), std::any(8)});
     tweens->NewCanvasGroupAlphaCurve(group, 0, 1, 1, Easing::Linear, 0, Loop::None, 100000, false, false,

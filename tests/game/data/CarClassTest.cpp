@@ -123,7 +123,7 @@ class CarClassOpponent : public ::testing::Test {
         parameters_.ScoreDifferenceEasy = 5.0f;
         parameters_.ScoreDifferenceMedium = 10.0f;
         parameters_.ScoreDifferenceHard = 15.0f;
-        for (int i = 0; i < CarGameValues::StatCount; ++i)
+        for (int i = 0; i < CarGameValues::kStatCount; ++i)
             base_.Stat(i) = 50.0f;
         classes_ = {std::make_shared<CarClass>("CAR_A", "A"), std::make_shared<CarClass>("CAR_B", "B"),
                     std::make_shared<CarClass>("CAR_C", "C")};

@@ -14,19 +14,19 @@ namespace {
 
 CarGameValues AllStats(float v) {
     CarGameValues values;
-    for (int i = 0; i < CarGameValues::StatCount; ++i)
+    for (int i = 0; i < CarGameValues::kStatCount; ++i)
         values.Stat(i) = v;
     return values;
 }
 
 CarGameValues Counting(float first) {
     CarGameValues values;
-    for (int i = 0; i < CarGameValues::StatCount; ++i)
+    for (int i = 0; i < CarGameValues::kStatCount; ++i)
         values.Stat(i) = first + static_cast<float>(i);
     return values;
 }
 
-void SetWeights(GlobalParameters& parameters, const std::array<float, CarGameValues::StatCount>& weights) {
+void SetWeights(GlobalParameters& parameters, const std::array<float, CarGameValues::kStatCount>& weights) {
     parameters.ScoreWeightBarWidth = weights[0];
     parameters.ScoreWeightAcceleration = weights[1];
     parameters.ScoreWeightNitroSpeed = weights[2];
@@ -73,13 +73,13 @@ class CarGameValuesNormalize : public ::testing::TestWithParam<NormalizeCase> {}
 
 TEST_P(CarGameValuesNormalize, ClampsEveryStatToTheCarScale) {
     const NormalizeCase& c = GetParam();
-    for (int i = 0; i < CarGameValues::StatCount; ++i) {
+    for (int i = 0; i < CarGameValues::kStatCount; ++i) {
         CarGameValues v = AllStats(50.0f);
         v.Stat(i) = c.in;
         CarGameValues& returned = v.Normalize();
         EXPECT_EQ(&returned, &v);
         EXPECT_EQ(v.Stat(i), c.out) << "stat " << i;
-        for (int j = 0; j < CarGameValues::StatCount; ++j) {
+        for (int j = 0; j < CarGameValues::kStatCount; ++j) {
             if (j != i) {
                 EXPECT_EQ(v.Stat(j), 50.0f);
             }
@@ -152,19 +152,19 @@ TEST_F(CarGameValuesOffset, DrawsEveryWeightedStatAndNeverAZeroWeightOne) {
     parameters_.ScoreWeightNitroConver = 0.0f;  // index 8, the last: an off-by-one draw would miss it anyway
     parameters_.ScoreWeightMaxSpeed = 0.0f;
     const CarGameValues base = AllStats(40.0f);
-    std::array<int, CarGameValues::StatCount> changed{};
+    std::array<int, CarGameValues::kStatCount> changed{};
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         Engine::Random::InitState(seed);
         for (const float offset : {10.0f, 0.0f}) {
             const CarGameValues moved = base.GetNewCarGameValuesWithOffset(offset, parameters_);
-            for (int i = 0; i < CarGameValues::StatCount; ++i) {
+            for (int i = 0; i < CarGameValues::kStatCount; ++i) {
                 ASSERT_TRUE(std::isfinite(moved.Stat(i))) << "seed " << seed << " stat " << i;
                 if (moved.Stat(i) != base.Stat(i)) ++changed[static_cast<std::size_t>(i)];
             }
             EXPECT_EQ(moved.GetScore(parameters_) - base.GetScore(parameters_), offset);
         }
     }
-    for (int i = 0; i < CarGameValues::StatCount; ++i) {
+    for (int i = 0; i < CarGameValues::kStatCount; ++i) {
         if (i == 3 || i == 4 || i == 8) {
             EXPECT_EQ(changed[static_cast<std::size_t>(i)], 0) << "zero-weight stat " << i << " was drawn";
         } else {
@@ -195,7 +195,7 @@ TEST_F(CarGameValuesOffset, ResultIsClampedToTheCarScale) {
 
         for (const float offset : {-5000.0f, 5000.0f}) {
             const CarGameValues moved = base.GetNewCarGameValuesWithOffset(offset, parameters_);
-            for (int i = 0; i < CarGameValues::StatCount; ++i) {
+            for (int i = 0; i < CarGameValues::kStatCount; ++i) {
                 EXPECT_GE(moved.Stat(i), 0.0f);
                 EXPECT_LE(moved.Stat(i), 100.0f);
                 if (offset < 0.0f) {

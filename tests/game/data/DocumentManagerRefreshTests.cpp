@@ -18,13 +18,13 @@
 #include "engine/platform/Paths.h"
 #include "game/data/DocumentManager.h"
 #include "game/data/GoogleSpreadsheet.h"
-#include "game/data/tools/SheetGatewayServer.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tools/SheetGatewayServer.h"
 
 namespace {
 
+using Engine::JsonValue;
 using Game::Managers::DocumentManager;
-using Json = DocumentManager::Json;
 using State = DocumentManager::RefreshState;
 
 constexpr const char* kPassword = "loopbackgatewaypassword";
@@ -67,11 +67,11 @@ class DocumentManagerRefresh : public ::testing::Test {
         if (helper_ != nullptr) world_->DestroyImmediate(helper_);
         helper_ = nullptr;
     }
-    void WriteCache(const std::string& sheet, const Json& rows) {
+    void WriteCache(const std::string& sheet, const JsonValue& rows) {
         Spreadsheet()->SaveTempData(sheet, rows);
         Done();
     }
-    std::optional<Json> Cached(const std::string& sheet) {
+    std::optional<JsonValue> Cached(const std::string& sheet) {
         auto rows = Spreadsheet()->GetTempData(sheet);
         Done();
         return rows;
@@ -79,9 +79,9 @@ class DocumentManagerRefresh : public ::testing::Test {
 
     void WriteConfig(const std::string& endpoint) {
         std::ofstream(dirs_.data / "game.json")
-            << Engine::Json::Dump(Json{{"gatewayEndpoint", endpoint},
-                                       {"sheetSetId", "loopback-sheet-set"},
-                                       {"gatewayPassword", kPassword}});
+            << Engine::Json::Dump(JsonValue{{"gatewayEndpoint", endpoint},
+                                            {"sheetSetId", "loopback-sheet-set"},
+                                            {"gatewayPassword", kPassword}});
         Engine::GameConfig::Reload();
     }
     // What the gateway answers for each sheet (written when the manager is made).
@@ -100,7 +100,7 @@ class DocumentManagerRefresh : public ::testing::Test {
     // Runs frames until the refresh has ended.
     void Refresh(DocumentManager* dm) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (dm->refreshState() == State::Running && std::chrono::steady_clock::now() < deadline) {
+        while (dm->CurrentRefreshState() == State::Running && std::chrono::steady_clock::now() < deadline) {
             world_->Tick(0.02f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -124,8 +124,8 @@ class DocumentManagerRefresh : public ::testing::Test {
     Engine::Testing::ScopedDataDirs dirs_;
     Engine::Testing::TempDir served_;
     std::unique_ptr<Engine::World> world_ = NewWorld();
-    Tessaro::SheetGatewayServer server_{served_.path(), kPassword};
-    std::map<std::string, Json> online_;
+    Game::Tools::SheetGatewayServer server_{served_.Path(), kPassword};
+    std::map<std::string, JsonValue> online_;
     Engine::GameObject* helper_ = nullptr;
     int outdated_ = 0;
 };
@@ -133,7 +133,7 @@ class DocumentManagerRefresh : public ::testing::Test {
 TEST_F(DocumentManagerRefresh, SameVersionCachesEverySheetAndTheVersionLast) {
     DocumentManager* dm = StartAndRefresh();
 
-    ASSERT_EQ(dm->refreshState(), State::Completed);
+    ASSERT_EQ(dm->CurrentRefreshState(), State::Completed);
     EXPECT_EQ(outdated_, 0);
     // The running game keeps the data it started with.
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 2000);
@@ -150,28 +150,28 @@ TEST_F(DocumentManagerRefresh, SameVersionCachesEverySheetAndTheVersionLast) {
 
     // The next start takes the downloaded sheets.
     dm = Restart();
-    EXPECT_TRUE(dm->usedCache());
+    EXPECT_TRUE(dm->UsedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 999);
 }
 
 TEST_F(DocumentManagerRefresh, OtherVersionOnlyRaisesTheEventAndCachesNothing) {
-    online_["Version"] = Json::array({{{"Value", "2"}}});
+    online_["Version"] = JsonValue::array({{{"Value", "2"}}});
     DocumentManager* dm = StartAndRefresh();
 
-    EXPECT_EQ(dm->refreshState(), State::Outdated);
+    EXPECT_EQ(dm->CurrentRefreshState(), State::Outdated);
     EXPECT_EQ(outdated_, 1);
     for (const std::string& sheet : kSheets)
         EXPECT_FALSE(Cached(sheet).has_value()) << sheet;
 
     dm = Restart();
-    EXPECT_FALSE(dm->usedCache());
+    EXPECT_FALSE(dm->UsedCache());
 }
 
 TEST_F(DocumentManagerRefresh, FailureMidChainLeavesTheVersionWhereItWas) {
     online_.erase("TournamentRaces");  // the gateway answers 404 for it
     DocumentManager* dm = StartAndRefresh();
 
-    EXPECT_EQ(dm->refreshState(), State::Stopped);
+    EXPECT_EQ(dm->CurrentRefreshState(), State::Stopped);
     EXPECT_EQ(outdated_, 0);
     for (const char* sheet : {"GlobalParameters", "Races", "Tournaments"})
         EXPECT_TRUE(Cached(sheet).has_value()) << sheet;
@@ -180,29 +180,29 @@ TEST_F(DocumentManagerRefresh, FailureMidChainLeavesTheVersionWhereItWas) {
 
     // Without a cached "Version" the half-refreshed cache is never loaded.
     dm = Restart();
-    EXPECT_FALSE(dm->usedCache());
+    EXPECT_FALSE(dm->UsedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 2000);
 }
 
 TEST_F(DocumentManagerRefresh, AVersionLeftByAnOlderBuildDoesNotBlockTheRefresh) {
     // An older build cached version 0 with its sheets; this build ships version 1, as does the gateway.
-    WriteCache("Version", Json::array({{{"Value", "0"}}}));
-    WriteCache("GlobalParameters", Json::array({{{"Name", "StartCoins"}, {"Value", "5"}}}));
+    WriteCache("Version", JsonValue::array({{{"Value", "0"}}}));
+    WriteCache("GlobalParameters", JsonValue::array({{{"Name", "StartCoins"}, {"Value", "5"}}}));
     DocumentManager* dm = StartAndRefresh();
 
-    EXPECT_FALSE(dm->usedCache());  // the old sheets were not loaded
-    ASSERT_EQ(dm->refreshState(), State::Completed);
+    EXPECT_FALSE(dm->UsedCache());  // the old sheets were not loaded
+    ASSERT_EQ(dm->CurrentRefreshState(), State::Completed);
     EXPECT_EQ(Cached("Version"), online_["Version"]);
     dm = Restart();
-    EXPECT_TRUE(dm->usedCache());
+    EXPECT_TRUE(dm->UsedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 999);
 }
 
 TEST_F(DocumentManagerRefresh, DevelopmentPathCachesTheTuningAndRaceSheetsThenReloads) {
-    online_["Version"] = Json::array({{{"Value", "7"}}});  // keeps the start-up refresh out of the way
+    online_["Version"] = JsonValue::array({{{"Value", "7"}}});  // keeps the start-up refresh out of the way
     DocumentManager* dm = StartAndRefresh();
-    ASSERT_EQ(dm->refreshState(), State::Outdated);
-    WriteCache("Version", Json::array({{{"Value", "1"}}}));  // so the reload takes the cached copies
+    ASSERT_EQ(dm->CurrentRefreshState(), State::Outdated);
+    WriteCache("Version", JsonValue::array({{{"Value", "1"}}}));  // so the reload takes the cached copies
 
     bool called = false;
     dm->LoadDocuments(true, [&] { called = true; });
@@ -216,7 +216,7 @@ TEST_F(DocumentManagerRefresh, DevelopmentPathCachesTheTuningAndRaceSheetsThenRe
     for (const char* sheet : {"GlobalParameters", "Races", "Tournaments", "TournamentRaces"})
         EXPECT_EQ(Cached(sheet), online_[sheet]) << sheet;
     EXPECT_FALSE(Cached("Cars").has_value());
-    EXPECT_TRUE(dm->usedCache());
+    EXPECT_TRUE(dm->UsedCache());
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, 999);
     EXPECT_EQ(dm->TournamentsList().front()->RacesList.size(), 4u);  // reloaded, not appended
 }
@@ -227,15 +227,15 @@ TEST_F(DocumentManagerRefresh, ClosingVersionThatCannotBeCachedIsNoCompletedRefr
     std::filesystem::create_directories(version);
     DocumentManager* dm = StartAndRefresh();
 
-    EXPECT_EQ(dm->refreshState(), State::Stopped);
+    EXPECT_EQ(dm->CurrentRefreshState(), State::Stopped);
     EXPECT_TRUE(Cached("CAR_C").has_value());  // the chain itself ran to its end
     EXPECT_TRUE(std::filesystem::is_directory(version));
 }
 
 TEST_F(DocumentManagerRefresh, UnreadableVersionOnlineStopsTheRefresh) {
-    online_["Version"] = Json::array({{{"Value", "latest"}}});
+    online_["Version"] = JsonValue::array({{{"Value", "latest"}}});
     DocumentManager* dm = StartAndRefresh();
-    EXPECT_EQ(dm->refreshState(), State::Stopped);
+    EXPECT_EQ(dm->CurrentRefreshState(), State::Stopped);
     for (const std::string& sheet : kSheets)
         EXPECT_FALSE(Cached(sheet).has_value()) << sheet;
 }

@@ -18,8 +18,8 @@
 
 namespace {
 
+using Engine::JsonValue;
 using Game::Managers::DocumentManager;
-using Json = DocumentManager::Json;
 using Source = DocumentManager::SheetSource;
 
 // Built-in content this file relies on (content/data/sheets/src): data version 1, 2000 start coins, the
@@ -32,23 +32,23 @@ class DocumentManagerTest : public ::testing::Test {
     void TearDown() override { Engine::GameConfig::Reload(); }
 
     // Writes a cached copy of a sheet as the gateway component would.
-    static void WriteCache(std::string_view sheet, const Json& rows) {
+    static void WriteCache(std::string_view sheet, const JsonValue& rows) {
         Engine::GameObject* writer = Engine::GameObject::Create(std::string(DocumentManager::kObjectName));
         writer->AddComponent<Tessaro::GoogleSpreadsheet>()->SaveTempData(sheet, rows);
         Engine::World::Current()->DestroyImmediate(writer);
     }
-    static std::optional<Json> ReadCache(std::string_view sheet) {
+    static std::optional<JsonValue> ReadCache(std::string_view sheet) {
         Engine::GameObject* reader = Engine::GameObject::Create(std::string(DocumentManager::kObjectName));
         auto rows = reader->AddComponent<Tessaro::GoogleSpreadsheet>()->GetTempData(sheet);
         Engine::World::Current()->DestroyImmediate(reader);
         return rows;
     }
-    static Json Version(const char* value) { return Json::array({{{"Value", value}}}); }
-    static Json Tuning(int startCoins) {
-        return Json::array({{{"Name", "StartCoins"}, {"Value", std::to_string(startCoins)}}});
+    static JsonValue Version(const char* value) { return JsonValue::array({{{"Value", value}}}); }
+    static JsonValue Tuning(int startCoins) {
+        return JsonValue::array({{{"Name", "StartCoins"}, {"Value", std::to_string(startCoins)}}});
     }
     static Source SourceOf(const DocumentManager& dm, std::string_view sheet) {
-        for (const auto& load : dm.sheetLoads()) {
+        for (const auto& load : dm.SheetLoads()) {
             if (load.Sheet == sheet) return load.Source;
         }
         ADD_FAILURE() << "not loaded: " << sheet;
@@ -63,7 +63,7 @@ class DocumentManagerTest : public ::testing::Test {
 
 struct VersionCase {
     const char* name;
-    std::optional<Json> cachedVersion;
+    std::optional<JsonValue> cachedVersion;
     bool usesCache;
 };
 
@@ -76,7 +76,7 @@ TEST_P(VersionDecision, CachedCopiesAreUsedOnlyForTheBuiltInVersionNumber) {
 
     DocumentManager* dm = DocumentManager::Create();
 
-    EXPECT_EQ(dm->usedCache(), c.usesCache);
+    EXPECT_EQ(dm->UsedCache(), c.usesCache);
     EXPECT_EQ(DocumentManager::GlobalParameters().StartCoins, c.usesCache ? 777 : kBuiltInStartCoins);
     EXPECT_EQ(SourceOf(*dm, "GlobalParameters"), c.usesCache ? Source::Cache : Source::BuiltIn);
     // Sheets without a cached copy come from their built-in copy either way.
@@ -86,24 +86,24 @@ TEST_P(VersionDecision, CachedCopiesAreUsedOnlyForTheBuiltInVersionNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VersionDecision,
-    ::testing::Values(VersionCase{"Equal", Json::array({{{"Value", "1"}}}), true},
-                      VersionCase{"LeadingZero", Json::array({{{"Value", "01"}}}), true},
-                      VersionCase{"NumberCell", Json::array({{{"Value", 1}}}), true},
-                      VersionCase{"Different", Json::array({{{"Value", "2"}}}), false},
+    ::testing::Values(VersionCase{"Equal", JsonValue::array({{{"Value", "1"}}}), true},
+                      VersionCase{"LeadingZero", JsonValue::array({{{"Value", "01"}}}), true},
+                      VersionCase{"NumberCell", JsonValue::array({{{"Value", 1}}}), true},
+                      VersionCase{"Different", JsonValue::array({{{"Value", "2"}}}), false},
                       VersionCase{"NoCache", std::nullopt, false},
-                      VersionCase{"NoValueColumn", Json::array({{{"Version", "1"}}}), false},
-                      VersionCase{"NotANumber", Json::array({{{"Value", "one"}}}), false},
-                      VersionCase{"NoRows", Json::array(), false}),
+                      VersionCase{"NoValueColumn", JsonValue::array({{{"Version", "1"}}}), false},
+                      VersionCase{"NotANumber", JsonValue::array({{{"Value", "one"}}}), false},
+                      VersionCase{"NoRows", JsonValue::array(), false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DocumentManagerVersion, NumberIsReadFromTheFirstRowOnly) {
-    EXPECT_EQ(DocumentManager::VersionNumber(Json::array({{{"Value", "3"}}, {{"Value", "4"}}})), 3);
-    EXPECT_EQ(DocumentManager::VersionNumber(Json::array({{{"Value", "-2"}}})), -2);
-    EXPECT_EQ(DocumentManager::VersionNumber(Json::array({{{"Value", "3.5"}}})), std::nullopt);
-    EXPECT_EQ(DocumentManager::VersionNumber(Json::array({{{"Value", 3.5}}})), std::nullopt);
-    EXPECT_EQ(DocumentManager::VersionNumber(Json::array({{{"Value", ""}}})), std::nullopt);
-    EXPECT_EQ(DocumentManager::VersionNumber(Json::array({"3"})), std::nullopt);
-    EXPECT_EQ(DocumentManager::VersionNumber(Json::object({{"Value", "3"}})), std::nullopt);
+    EXPECT_EQ(DocumentManager::VersionNumber(JsonValue::array({{{"Value", "3"}}, {{"Value", "4"}}})), 3);
+    EXPECT_EQ(DocumentManager::VersionNumber(JsonValue::array({{{"Value", "-2"}}})), -2);
+    EXPECT_EQ(DocumentManager::VersionNumber(JsonValue::array({{{"Value", "3.5"}}})), std::nullopt);
+    EXPECT_EQ(DocumentManager::VersionNumber(JsonValue::array({{{"Value", 3.5}}})), std::nullopt);
+    EXPECT_EQ(DocumentManager::VersionNumber(JsonValue::array({{{"Value", ""}}})), std::nullopt);
+    EXPECT_EQ(DocumentManager::VersionNumber(JsonValue::array({"3"})), std::nullopt);
+    EXPECT_EQ(DocumentManager::VersionNumber(JsonValue::object({{"Value", "3"}})), std::nullopt);
     EXPECT_EQ(DocumentManager::VersionNumber(std::nullopt), std::nullopt);
 }
 
@@ -112,7 +112,7 @@ TEST(DocumentManagerVersion, NumberIsReadFromTheFirstRowOnly) {
 struct BrokenCase {
     const char* name;
     const char* sheet;
-    Json rows;
+    JsonValue rows;
 };
 
 class BrokenCachedSheet : public DocumentManagerTest, public ::testing::WithParamInterface<BrokenCase> {};
@@ -125,7 +125,7 @@ TEST_P(BrokenCachedSheet, FallsBackToTheBuiltInCopyWithoutDuplicates) {
     Engine::LogCapture log;
     DocumentManager* dm = DocumentManager::Create();
 
-    EXPECT_TRUE(dm->usedCache());
+    EXPECT_TRUE(dm->UsedCache());
     EXPECT_EQ(SourceOf(*dm, c.sheet), Source::BuiltIn);
     EXPECT_GE(log.CountContaining(Engine::LogType::Warning, "is unusable"), 1u);
 
@@ -145,14 +145,14 @@ TEST_P(BrokenCachedSheet, FallsBackToTheBuiltInCopyWithoutDuplicates) {
     EXPECT_EQ(DocumentManager::GlobalParameters().MaxFuel, 10);
 }
 
-const Json kGoodRace = {{"RaceId", "R_FAKE"}, {"Scene", "SCR_Circuit01"}, {"Circuit", "Circuit01"},
-                        {"Pattern", "--"},    {"MinProgress", 0},         {"MaxProgress", 5}};
-Json RaceWith(const char* key, Json value) {
-    Json race = kGoodRace;
+const JsonValue kGoodRace = {{"RaceId", "R_FAKE"}, {"Scene", "SCR_Circuit01"}, {"Circuit", "Circuit01"},
+                             {"Pattern", "--"},    {"MinProgress", 0},         {"MaxProgress", 5}};
+JsonValue RaceWith(const char* key, JsonValue value) {
+    JsonValue race = kGoodRace;
     race[key] = std::move(value);
     return race;
 }
-Json TournamentRaceRow(int tournamentId, const char* raceId) {
+JsonValue TournamentRaceRow(int tournamentId, const char* raceId) {
     return {{"TournamentId", tournamentId},
             {"RaceId", raceId},
             {"Reward", 10},
@@ -167,7 +167,7 @@ Json TournamentRaceRow(int tournamentId, const char* raceId) {
             {"ClassId", "CAR_A"},
             {"DisplayName", "Rival"}};
 }
-Json UpgradeRow(const char* upgrade, Json price) {
+JsonValue UpgradeRow(const char* upgrade, JsonValue price) {
     return {{"Upgrade", upgrade}, {"Price", std::move(price)}, {"Brake", 5}};
 }
 
@@ -176,66 +176,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Valid rows first, so a loader that does not start over would leave them behind.
         BrokenCase{"TournamentPastTheLast", "TournamentRaces",
-                   Json::array({TournamentRaceRow(0, "T1_R1"), TournamentRaceRow(1, "T2_R1"),
-                                TournamentRaceRow(3, "T1_R2")})},
+                   JsonValue::array({TournamentRaceRow(0, "T1_R1"), TournamentRaceRow(1, "T2_R1"),
+                                     TournamentRaceRow(3, "T1_R2")})},
         BrokenCase{"TournamentRaceOfNoRace", "TournamentRaces",
-                   Json::array({TournamentRaceRow(0, "T1_R1"), TournamentRaceRow(0, "NO_SUCH_RACE")})},
+                   JsonValue::array({TournamentRaceRow(0, "T1_R1"), TournamentRaceRow(0, "NO_SUCH_RACE")})},
         BrokenCase{"TournamentRaceMissingColumn", "TournamentRaces",
-                   Json::array({TournamentRaceRow(0, "T1_R1"),
-                                [] {
-                                    Json row = TournamentRaceRow(0, "T1_R2");
-                                    row.erase("Reward");
-                                    return row;
-                                }()})},
-        BrokenCase{"TournamentRaceFractionalReward", "TournamentRaces", Json::array({[] {
-                       Json row = TournamentRaceRow(0, "T1_R1");
+                   JsonValue::array({TournamentRaceRow(0, "T1_R1"),
+                                     [] {
+                                         JsonValue row = TournamentRaceRow(0, "T1_R2");
+                                         row.erase("Reward");
+                                         return row;
+                                     }()})},
+        BrokenCase{"TournamentRaceFractionalReward", "TournamentRaces", JsonValue::array({[] {
+                       JsonValue row = TournamentRaceRow(0, "T1_R1");
                        row["Reward"] = 2.5;
                        return row;
                    }()})},
-        BrokenCase{"OpponentClassIsAPath", "TournamentRaces", Json::array({[] {
-                       Json row = TournamentRaceRow(0, "T1_R1");
+        BrokenCase{"OpponentClassIsAPath", "TournamentRaces", JsonValue::array({[] {
+                       JsonValue row = TournamentRaceRow(0, "T1_R1");
                        row["ClassId"] = "../CAR_A";
                        return row;
                    }()})},
         BrokenCase{"DuplicateClassId", "Cars",
-                   Json::array({{{"ClassId", "CAR_FAKE"}, {"DisplayName", "A"}},
-                                {{"ClassId", "CAR_FAKE"}, {"DisplayName", "B"}}})},
+                   JsonValue::array({{{"ClassId", "CAR_FAKE"}, {"DisplayName", "A"}},
+                                     {{"ClassId", "CAR_FAKE"}, {"DisplayName", "B"}}})},
         BrokenCase{"ClassIdWithQuery", "Cars",
-                   Json::array({{{"ClassId", "CAR_A&pass=x"}, {"DisplayName", "A"}}})},
-        BrokenCase{"ClassWithoutName", "Cars", Json::array({{{"ClassId", "CAR_FAKE"}}})},
-        BrokenCase{"DuplicateRaceId", "Races", Json::array({kGoodRace, kGoodRace})},
-        BrokenCase{"SceneIsAPath", "Races", Json::array({kGoodRace, RaceWith("Scene", "../SCR_Menu")})},
-        BrokenCase{"CircuitWithSpace", "Races", Json::array({kGoodRace, RaceWith("Circuit", "Circuit 01")})},
-        BrokenCase{"RaceWithoutId", "Races", Json::array({[] {
-                       Json race = kGoodRace;
+                   JsonValue::array({{{"ClassId", "CAR_A&pass=x"}, {"DisplayName", "A"}}})},
+        BrokenCase{"ClassWithoutName", "Cars", JsonValue::array({{{"ClassId", "CAR_FAKE"}}})},
+        BrokenCase{"DuplicateRaceId", "Races", JsonValue::array({kGoodRace, kGoodRace})},
+        BrokenCase{"SceneIsAPath", "Races", JsonValue::array({kGoodRace, RaceWith("Scene", "../SCR_Menu")})},
+        BrokenCase{"CircuitWithSpace", "Races",
+                   JsonValue::array({kGoodRace, RaceWith("Circuit", "Circuit 01")})},
+        BrokenCase{"RaceWithoutId", "Races", JsonValue::array({[] {
+                       JsonValue race = kGoodRace;
                        race.erase("RaceId");
                        return race;
                    }()})},
         BrokenCase{"RaceProgressIsAnObject", "Races",
-                   Json::array({RaceWith("MinProgress", Json::object({{"v", 1}}))})},
-        BrokenCase{"RowNotAnObject", "Races", Json::array({kGoodRace, "R_FAKE"})},
+                   JsonValue::array({RaceWith("MinProgress", JsonValue::object({{"v", 1}}))})},
+        BrokenCase{"RowNotAnObject", "Races", JsonValue::array({kGoodRace, "R_FAKE"})},
         BrokenCase{"ClassSheetPriceNotANumber", "CAR_A",
-                   Json::array({UpgradeRow("BRAKES", 10), UpgradeRow("BRAKES", "cheap")})},
-        BrokenCase{
-            "TuningWrongType", "GlobalParameters",
-            Json::array({{{"Name", "StartCoins"}, {"Value", "5"}}, {{"Name", "MaxFuel"}, {"Value", "2.5"}}})},
+                   JsonValue::array({UpgradeRow("BRAKES", 10), UpgradeRow("BRAKES", "cheap")})},
+        BrokenCase{"TuningWrongType", "GlobalParameters",
+                   JsonValue::array({{{"Name", "StartCoins"}, {"Value", "5"}},
+                                     {{"Name", "MaxFuel"}, {"Value", "2.5"}}})},
         BrokenCase{"TuningTextThatReadsAsANumber", "GlobalParameters",
-                   Json::array({{{"Name", "StartCoins"}, {"Value", "5"}},
-                                {{"Name", "StartUserName"}, {"Value", "123"}}})},
+                   JsonValue::array({{{"Name", "StartCoins"}, {"Value", "5"}},
+                                     {{"Name", "StartUserName"}, {"Value", "123"}}})},
         BrokenCase{"TuningUnsafeCarId", "GlobalParameters",
-                   Json::array({{{"Name", "StartCoins"}, {"Value", "5"}},
-                                {{"Name", "StartCarModel"}, {"Value", "a/b"}}})},
+                   JsonValue::array({{{"Name", "StartCoins"}, {"Value", "5"}},
+                                     {{"Name", "StartCarModel"}, {"Value", "a/b"}}})},
         BrokenCase{"TuningRowWithoutValue", "GlobalParameters",
-                   Json::array({{{"Name", "StartCoins"}, {"Value", "5"}}, {{"Name", "MaxFuel"}}})},
-        BrokenCase{"TournamentWithoutName", "Tournaments", Json::array({{{"Name", "Cup"}}})}),
+                   JsonValue::array({{{"Name", "StartCoins"}, {"Value", "5"}}, {{"Name", "MaxFuel"}}})},
+        BrokenCase{"TournamentWithoutName", "Tournaments", JsonValue::array({{{"Name", "Cup"}}})}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // --- cached copies that are good are used ----------------------------------------------------------------
 
 TEST_F(DocumentManagerTest, ClassSheetRowsBuildLevelsByNormalisedUpgradeName) {
     WriteCache("Version", Version("1"));
-    WriteCache("CAR_B", Json::array({UpgradeRow("Engine", 100), UpgradeRow("BRAKES", 200),
-                                     UpgradeRow("engine", 300), UpgradeRow("Engine 2", 400)}));
+    WriteCache("CAR_B", JsonValue::array({UpgradeRow("Engine", 100), UpgradeRow("BRAKES", 200),
+                                          UpgradeRow("engine", 300), UpgradeRow("Engine 2", 400)}));
     DocumentManager* dm = DocumentManager::Create();
 
     ASSERT_EQ(SourceOf(*dm, "CAR_B"), Source::Cache);
@@ -253,27 +254,9 @@ TEST_F(DocumentManagerTest, ClassSheetRowsBuildLevelsByNormalisedUpgradeName) {
     EXPECT_EQ(SourceOf(*dm, "CAR_A"), Source::BuiltIn);
 }
 
-TEST_F(DocumentManagerTest, OneCopyLoadsThroughTheLoaderOfItsKind) {
-    DocumentManager* dm = DocumentManager::Create();
-    using Kind = DocumentManager::SheetKind;
-
-    // A class sheet is named by its class, whatever the name looks like.
-    ASSERT_TRUE(dm->LoadSheetCopy(Kind::CarClass, "CAR_B", Json::array({UpgradeRow("nitro", 9)}), "cached"));
-    EXPECT_EQ(dm->GetCarClass("CAR_B")->Upgrades.size(), 1u);
-    EXPECT_EQ(dm->GetCarClass("CAR_B")->GetUpgradePriceAtLevel("NITRO", 0), 9);
-
-    Engine::LogCapture log;
-    EXPECT_FALSE(
-        dm->LoadSheetCopy(Kind::Races, "Races", Json::array({RaceWith("Scene", "../SCR")}), "cached"));
-    EXPECT_EQ(
-        log.CountContaining(Engine::LogType::Warning, "the cached copy of \"Races\" is unusable: row 0"), 1u);
-    EXPECT_FALSE(dm->LoadSheetCopy(Kind::Cars, "Cars", Json::object(), "built-in"));
-    EXPECT_EQ(log.CountContaining(Engine::LogType::Warning, "the built-in copy of \"Cars\" is unusable"), 1u);
-}
-
 TEST_F(DocumentManagerTest, UpgradeNameWithNoValidCharacterIsTheEmptyName) {
     WriteCache("Version", Version("1"));
-    WriteCache("CAR_C", Json::array({UpgradeRow("?!", 5), UpgradeRow("-", 7)}));
+    WriteCache("CAR_C", JsonValue::array({UpgradeRow("?!", 5), UpgradeRow("-", 7)}));
     DocumentManager* dm = DocumentManager::Create();
 
     // Not an error of the copy: both rows are levels of the upgrade named "".
@@ -286,17 +269,17 @@ TEST_F(DocumentManagerTest, UpgradeNameWithNoValidCharacterIsTheEmptyName) {
 
 TEST_F(DocumentManagerTest, CachedSheetsFillTheTablesInSheetOrder) {
     WriteCache("Version", Version("1"));
-    WriteCache("Races", Json::array({RaceWith("RaceId", "R_TWO"), kGoodRace}));
-    WriteCache("Tournaments", Json::array({{{"TournamentName", "Cup"}}, {{"TournamentName", 2024}}}));
+    WriteCache("Races", JsonValue::array({RaceWith("RaceId", "R_TWO"), kGoodRace}));
+    WriteCache("Tournaments", JsonValue::array({{{"TournamentName", "Cup"}}, {{"TournamentName", 2024}}}));
     WriteCache("TournamentRaces",
-               Json::array({TournamentRaceRow(1, "R_FAKE"), TournamentRaceRow(0, "R_TWO"), [] {
-                                Json row = TournamentRaceRow(1, "R_TWO");
-                                row["Reward"] = "25";  // numeric text in a number column
-                                row["TokenSuccesPercent"] = 40;
-                                row["DriftSuccessPercent"] = "55.5";
-                                return row;
-                            }()}));
-    WriteCache("Cars", Json::array({{{"ClassId", "CAR_B"}, {"DisplayName", "B"}}}));
+               JsonValue::array({TournamentRaceRow(1, "R_FAKE"), TournamentRaceRow(0, "R_TWO"), [] {
+                                     JsonValue row = TournamentRaceRow(1, "R_TWO");
+                                     row["Reward"] = "25";  // numeric text in a number column
+                                     row["TokenSuccesPercent"] = 40;
+                                     row["DriftSuccessPercent"] = "55.5";
+                                     return row;
+                                 }()}));
+    WriteCache("Cars", JsonValue::array({{{"ClassId", "CAR_B"}, {"DisplayName", "B"}}}));
     DocumentManager* dm = DocumentManager::Create();
 
     ASSERT_EQ(dm->RacesList().size(), 2u);
@@ -322,17 +305,17 @@ TEST_F(DocumentManagerTest, CachedSheetsFillTheTablesInSheetOrder) {
 
     // Only the cached class list's sheets are loaded.
     ASSERT_EQ(dm->CarClassesList().size(), 1u);
-    EXPECT_EQ(dm->sheetLoads().back().Sheet, "CAR_B");
+    EXPECT_EQ(dm->SheetLoads().back().Sheet, "CAR_B");
     EXPECT_EQ(dm->GetCarClass("CAR_A"), nullptr);
     EXPECT_EQ(dm->GetCarClass("CAR_B")->Upgrades.size(), 6u);
 }
 
 TEST_F(DocumentManagerTest, TuningRowsNamingNoFieldAreSkipped) {
     WriteCache("Version", Version("1"));
-    WriteCache("GlobalParameters", Json::array({{{"Name", "startcoins"}, {"Value", "1"}},
-                                                {{"Name", "NoSuchField"}, {"Value", "x"}},
-                                                {{"Name", "MinutesBetweenFuelRefill"}, {"Value", 3}},
-                                                {{"Name", "StartUserName"}, {"Value", "Ann"}}}));
+    WriteCache("GlobalParameters", JsonValue::array({{{"Name", "startcoins"}, {"Value", "1"}},
+                                                     {{"Name", "NoSuchField"}, {"Value", "x"}},
+                                                     {{"Name", "MinutesBetweenFuelRefill"}, {"Value", 3}},
+                                                     {{"Name", "StartUserName"}, {"Value", "Ann"}}}));
     DocumentManager* dm = DocumentManager::Create();
 
     EXPECT_EQ(SourceOf(*dm, "GlobalParameters"), Source::Cache);
@@ -371,7 +354,7 @@ TEST_F(DocumentManagerTest, WithoutAnEndpointTheRefreshSaysSoOnceAndDownloadsNot
     DocumentManager* dm = DocumentManager::Create();
     for (int frame = 0; frame < 5; ++frame)
         world.Tick(0.02f);
-    EXPECT_EQ(dm->refreshState(), DocumentManager::RefreshState::Disabled);
+    EXPECT_EQ(dm->CurrentRefreshState(), DocumentManager::RefreshState::Disabled);
     EXPECT_EQ(log.CountContaining(Engine::LogType::Log, "no gateway endpoint"), 1u);
     EXPECT_FALSE(ReadCache("Version").has_value());
 }

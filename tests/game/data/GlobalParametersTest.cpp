@@ -359,7 +359,7 @@ TEST(GlobalParametersBlend, OnlyTheThreeNitroPercentPairsAreDividedBy100) {
     EXPECT_FLOAT_EQ(parameters.Blend(TuningPair::MaxSpeedKmh, 500.0f), 250.0f);
 
     int percentPairs = 0;
-    for (int i = 0; i < GlobalParameters::TuningPairCount; ++i) {
+    for (int i = 0; i < GlobalParameters::kTuningPairCount; ++i) {
         percentPairs += GlobalParameters::IsPercentPair(static_cast<TuningPair>(i)) ? 1 : 0;
     }
     EXPECT_EQ(percentPairs, 3);
@@ -390,7 +390,7 @@ TEST(GlobalParametersBlend, EachPairBlendsItsOwnFieldsByItsStat) {
         {TuningPair::NitroLosePercentPerSecond, "NitroLosePercentPerSecondMin",
          "NitroLosePercentPerSecondMax", 8},
     };
-    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(GlobalParameters::TuningPairCount));
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(GlobalParameters::kTuningPairCount));
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.min);
         GlobalParameters parameters;

@@ -9,13 +9,13 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/NrbfString.h"
-#include "game/data/tools/SheetGatewayServer.h"
 #include "tests/game/data/SheetTestSupport.h"
+#include "tools/SheetGatewayServer.h"
 
 namespace Tessaro {
 namespace {
 
-using Json = GoogleSpreadsheet::Json;
+using Engine::JsonValue;
 
 class SheetDownloadTest : public Testing::SheetTest {
   protected:
@@ -31,18 +31,18 @@ class SheetDownloadTest : public Testing::SheetTest {
     }
 
     struct Outcome {
-        std::optional<Json> data;
+        std::optional<JsonValue> data;
         bool failed = false;
-        bool done() const { return data.has_value() || failed; }
+        bool Done() const { return data.has_value() || failed; }
     };
 
     // Starts the download and runs frames until it reports.
     Outcome Download(const std::string& sheet) {
         auto outcome = std::make_shared<Outcome>();
-        sheets_->GetOnlineData([outcome](const Json& rows) { outcome->data = rows; },
+        sheets_->GetOnlineData([outcome](const JsonValue& rows) { outcome->data = rows; },
                                [outcome] { outcome->failed = true; }, sheet);
-        EXPECT_FALSE(outcome->done()) << "no callback runs inside the call that starts the download";
-        EXPECT_TRUE(TickUntil([&] { return outcome->done(); }));
+        EXPECT_FALSE(outcome->Done()) << "no callback runs inside the call that starts the download";
+        EXPECT_TRUE(TickUntil([&] { return outcome->Done(); }));
         return *outcome;
     }
 
@@ -52,16 +52,16 @@ class SheetDownloadTest : public Testing::SheetTest {
     }
 
     Engine::Testing::TempDir gatewayDir_;
-    SheetGatewayServer server_{gatewayDir_.path(), kPassword};
+    Game::Tools::SheetGatewayServer server_{gatewayDir_.Path(), kPassword};
     std::string oldCache_;
 };
 
 TEST_F(SheetDownloadTest, SuccessCachesTheSheetAndItsRefreshTime) {
-    WriteText(gatewayDir_.path() / "Cars.json", "[\n  {\"ClassId\": \"CAR_A\", \"Price\": 1500}\n]\n");
+    WriteText(gatewayDir_.Path() / "Cars.json", "[\n  {\"ClassId\": \"CAR_A\", \"Price\": 1500}\n]\n");
     Engine::LogCapture log;
     const Outcome got = Download("Cars");
     ASSERT_FALSE(got.failed);
-    EXPECT_EQ(got.data, Json::parse(R"([{"ClassId":"CAR_A","Price":1500}])"));
+    EXPECT_EQ(got.data, JsonValue::parse(R"([{"ClassId":"CAR_A","Price":1500}])"));
     EXPECT_EQ(Engine::ReadFile(CacheFile("Cars")), EncodeNrbfString(R"([{"ClassId":"CAR_A","Price":1500}])"));
     EXPECT_EQ(Engine::SettingsStore::Instance().GetString("Cars_0.1.0_WorksheetRefreshData"),
               "5250187574732387904");
@@ -70,13 +70,13 @@ TEST_F(SheetDownloadTest, SuccessCachesTheSheetAndItsRefreshTime) {
 }
 
 TEST_F(SheetDownloadTest, EmptyArrayIsCachedAndWithoutCacheNothingIsWritten) {
-    WriteText(gatewayDir_.path() / "Cars.json", "[]");
-    EXPECT_EQ(Download("Cars").data, Json::array());
+    WriteText(gatewayDir_.Path() / "Cars.json", "[]");
+    EXPECT_EQ(Download("Cars").data, JsonValue::array());
     EXPECT_EQ(Engine::ReadFile(CacheFile("Cars")), EncodeNrbfString("[]"));
 
-    WriteText(gatewayDir_.path() / "Races.json", "[{\"RaceId\":\"R1\"}]");
+    WriteText(gatewayDir_.Path() / "Races.json", "[{\"RaceId\":\"R1\"}]");
     sheets_->cache = false;
-    EXPECT_EQ(Download("Races").data, Json::parse("[{\"RaceId\":\"R1\"}]"));
+    EXPECT_EQ(Download("Races").data, JsonValue::parse("[{\"RaceId\":\"R1\"}]"));
     EXPECT_FALSE(std::filesystem::exists(CacheFile("Races")));
 }
 
@@ -92,8 +92,8 @@ TEST_F(SheetDownloadTest, FailuresReportTheirMessageAndKeepTheOldCache) {
         {"not JSON", "[1,", "[GoogleSpreadsheets]The json format is not a Json Array : [1,"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(gatewayDir_.path() / "Cars.json");
-        if (!c.fileBody.empty()) WriteText(gatewayDir_.path() / "Cars.json", c.fileBody);
+        std::filesystem::remove(gatewayDir_.Path() / "Cars.json");
+        if (!c.fileBody.empty()) WriteText(gatewayDir_.Path() / "Cars.json", c.fileBody);
         Engine::LogCapture log;
         EXPECT_TRUE(Download("Cars").failed) << c.what;
         EXPECT_EQ(log.CountContaining(Engine::LogType::Error, c.message), 1u) << c.what;
@@ -102,7 +102,7 @@ TEST_F(SheetDownloadTest, FailuresReportTheirMessageAndKeepTheOldCache) {
 }
 
 TEST_F(SheetDownloadTest, EmptyResponseIsAnError) {
-    WriteText(gatewayDir_.path() / "Cars.json", "");  // served as an empty 200 answer
+    WriteText(gatewayDir_.Path() / "Cars.json", "");  // served as an empty 200 answer
     Engine::LogCapture log;
     EXPECT_TRUE(Download("Cars").failed);
     EXPECT_EQ(log.CountContaining(Engine::LogType::Error, "[GoogleSpreadsheets]The response is empty"), 1u);
@@ -110,8 +110,8 @@ TEST_F(SheetDownloadTest, EmptyResponseIsAnError) {
 }
 
 TEST_F(SheetDownloadTest, WrongPasswordIsRefused) {
-    WriteText(gatewayDir_.path() / "Cars.json", "[]");
-    SheetGatewayServer other(gatewayDir_.path(), "another password");
+    WriteText(gatewayDir_.Path() / "Cars.json", "[]");
+    Game::Tools::SheetGatewayServer other(gatewayDir_.Path(), "another password");
     std::string error;
     ASSERT_TRUE(other.Start(0, error)) << error;
     sheets_->webServiceUrl = other.Url();
@@ -124,7 +124,7 @@ TEST_F(SheetDownloadTest, WrongPasswordIsRefused) {
 }
 
 TEST_F(SheetDownloadTest, RefusedConnectionIsAnError) {
-    WriteText(gatewayDir_.path() / "Cars.json", "[]");
+    WriteText(gatewayDir_.Path() / "Cars.json", "[]");
     const std::string url = server_.Url();
     server_.Stop();
     sheets_->webServiceUrl = url;
@@ -137,7 +137,7 @@ TEST_F(SheetDownloadTest, RefusedConnectionIsAnError) {
 }
 
 TEST_F(SheetDownloadTest, UnsafeSheetNameIsRefusedBeforeAnyRequest) {
-    WriteText(gatewayDir_.path() / "Cars.json", "[]");
+    WriteText(gatewayDir_.Path() / "Cars.json", "[]");
     Engine::LogCapture log;
     EXPECT_TRUE(Download("../Cars").failed);
     EXPECT_EQ(log.CountContaining(Engine::LogType::Error, "Invalid sheet name"), 1u);
@@ -145,9 +145,9 @@ TEST_F(SheetDownloadTest, UnsafeSheetNameIsRefusedBeforeAnyRequest) {
 }
 
 TEST_F(SheetDownloadTest, DestroyingTheComponentEndsItsDownloadQuietly) {
-    WriteText(gatewayDir_.path() / "Cars.json", "[]");
+    WriteText(gatewayDir_.Path() / "Cars.json", "[]");
     bool called = false;
-    sheets_->GetOnlineData([&](const Json&) { called = true; }, [&] { called = true; }, "Cars");
+    sheets_->GetOnlineData([&](const JsonValue&) { called = true; }, [&] { called = true; }, "Cars");
     Engine::DestroyImmediate(object_);
     for (int i = 0; i < 20; ++i)
         world_.Tick(1.0f / 60.0f);
@@ -156,10 +156,10 @@ TEST_F(SheetDownloadTest, DestroyingTheComponentEndsItsDownloadQuietly) {
 
 TEST_F(SheetDownloadTest, GetDataFallsBackToTheOfflineCopyWhenTheDownloadFails) {
     // No refresh time: the sheet is due, but the gateway has no such sheet.
-    std::optional<Json> got;
-    sheets_->GetData([&](const Json& rows) { got = rows; }, nullptr, "Cars");
+    std::optional<JsonValue> got;
+    sheets_->GetData([&](const JsonValue& rows) { got = rows; }, nullptr, "Cars");
     EXPECT_TRUE(TickUntil([&] { return got.has_value(); }));
-    EXPECT_EQ(got, Json::parse(R"([{"ClassId":"OLD"}])"));
+    EXPECT_EQ(got, JsonValue::parse(R"([{"ClassId":"OLD"}])"));
 }
 
 }  // namespace

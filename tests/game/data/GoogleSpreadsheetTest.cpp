@@ -16,7 +16,7 @@
 namespace Tessaro {
 namespace {
 
-using Json = GoogleSpreadsheet::Json;
+using Engine::JsonValue;
 using Testing::SheetTest;
 
 std::shared_ptr<Engine::AndroidClassTable> BuildWithSerial(Engine::BridgeValue serial) {
@@ -60,7 +60,7 @@ TEST_F(SheetTest, DeviceTagRules) {
     EXPECT_FALSE(store.HasKey(key));
 
     // An empty (or null) serial gives the default tag, which is stored and wins from then on.
-    for (Engine::BridgeValue empty : {Engine::BridgeValue(std::string()), Engine::BridgeValue()}) {
+    for (const Engine::BridgeValue& empty : {Engine::BridgeValue(std::string()), Engine::BridgeValue()}) {
         store.DeleteKey(key);
         build->SetField("SERIAL", empty);
         EXPECT_EQ(GoogleSpreadsheet::GetDeviceId(), "AndroidTestDevice");
@@ -79,7 +79,7 @@ TEST_F(SheetTest, DeviceTagRules) {
 // --- copies ---------------------------------------------------------------------------------------------
 
 TEST_F(SheetTest, SavedCopyIsCompactJsonInOneStringRecordAndReadsBack) {
-    const Json rows = Json::parse(R"([ {"ClassId": "CAR_A", "Price": 1500, "Rate": 0.25} ])");
+    const JsonValue rows = JsonValue::parse(R"([ {"ClassId": "CAR_A", "Price": 1500, "Rate": 0.25} ])");
     ASSERT_TRUE(sheets_->SaveTempData("Cars", rows));
     EXPECT_EQ(Engine::ReadFile(CacheFile("Cars")),
               EncodeNrbfString(R"([{"ClassId":"CAR_A","Price":1500,"Rate":0.25}])"));
@@ -118,7 +118,7 @@ TEST_F(SheetTest, CopiesThatAreNotAnNrbfJsonArrayReadAsAbsent) {
 
     // Trailing bytes after the end record are what older builds left: the copy reads.
     WriteText(CacheFile("Cars"), EncodeNrbfString("[1]") + "2,3]\x0B");
-    EXPECT_EQ(sheets_->GetTempData("Cars"), Json::parse("[1]"));
+    EXPECT_EQ(sheets_->GetTempData("Cars"), JsonValue::parse("[1]"));
 }
 
 TEST_F(SheetTest, OfflineDataPrefersTheCacheOverTheBuiltInCopy) {
@@ -127,12 +127,12 @@ TEST_F(SheetTest, OfflineDataPrefersTheCacheOverTheBuiltInCopy) {
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << "a missing copy is not an error";
 
     WriteText(BuiltinFile("Cars"), EncodeNrbfString(R"([{"ClassId":"BUILT_IN"}])"));
-    EXPECT_EQ(sheets_->GetResourcesData("Cars"), Json::parse(R"([{"ClassId":"BUILT_IN"}])"));
-    EXPECT_EQ(sheets_->GetOfflineData("Cars"), Json::parse(R"([{"ClassId":"BUILT_IN"}])"));
+    EXPECT_EQ(sheets_->GetResourcesData("Cars"), JsonValue::parse(R"([{"ClassId":"BUILT_IN"}])"));
+    EXPECT_EQ(sheets_->GetOfflineData("Cars"), JsonValue::parse(R"([{"ClassId":"BUILT_IN"}])"));
 
-    ASSERT_TRUE(sheets_->SaveTempData("Cars", Json::parse(R"([{"ClassId":"CACHED"}])")));
-    EXPECT_EQ(sheets_->GetOfflineData("Cars"), Json::parse(R"([{"ClassId":"CACHED"}])"));
-    EXPECT_EQ(sheets_->GetResourcesData("Cars"), Json::parse(R"([{"ClassId":"BUILT_IN"}])"));
+    ASSERT_TRUE(sheets_->SaveTempData("Cars", JsonValue::parse(R"([{"ClassId":"CACHED"}])")));
+    EXPECT_EQ(sheets_->GetOfflineData("Cars"), JsonValue::parse(R"([{"ClassId":"CACHED"}])"));
+    EXPECT_EQ(sheets_->GetResourcesData("Cars"), JsonValue::parse(R"([{"ClassId":"BUILT_IN"}])"));
 }
 
 TEST_F(SheetTest, UnsafeNamesNeverBecomePaths) {
@@ -142,7 +142,7 @@ TEST_F(SheetTest, UnsafeNamesNeverBecomePaths) {
         Engine::LogCapture log;
         EXPECT_EQ(sheets_->CacheFilePath(sheet), std::nullopt) << sheet;
         EXPECT_EQ(sheets_->GetOfflineData(sheet), std::nullopt) << sheet;
-        EXPECT_FALSE(sheets_->SaveTempData(sheet, Json::array())) << sheet;
+        EXPECT_FALSE(sheets_->SaveTempData(sheet, JsonValue::array())) << sheet;
         EXPECT_FALSE(sheets_->DeleteTempData(sheet)) << sheet;
         EXPECT_GE(log.CountContaining(Engine::LogType::Error, "Invalid sheet name"), 1u) << sheet;
     }
@@ -155,7 +155,7 @@ TEST_F(SheetTest, UnsafeNamesNeverBecomePaths) {
 }
 
 TEST_F(SheetTest, DeleteRemovesTheMetaFileToo) {
-    ASSERT_TRUE(sheets_->SaveTempData("Cars", Json::array()));
+    ASSERT_TRUE(sheets_->SaveTempData("Cars", JsonValue::array()));
     WriteText(CacheFile("Cars").string() + ".meta", "meta");
     EXPECT_TRUE(sheets_->DeleteData("Cars"));
     EXPECT_FALSE(std::filesystem::exists(CacheFile("Cars")));
@@ -165,7 +165,7 @@ TEST_F(SheetTest, DeleteRemovesTheMetaFileToo) {
 // --- refresh times --------------------------------------------------------------------------------------
 
 TEST_F(SheetTest, RefreshTimeIsUtcTicksWithBit62) {
-    ASSERT_TRUE(sheets_->SaveTempData("Cars", Json::array()));
+    ASSERT_TRUE(sheets_->SaveTempData("Cars", JsonValue::array()));
     // 2024-05-01T10:20:30.5Z is 638501556305000000 ticks.
     EXPECT_EQ(Engine::SettingsStore::Instance().GetString("Cars_0.1.0_WorksheetRefreshData"),
               std::to_string(638501556305000000LL | (1LL << 62)));
@@ -193,7 +193,7 @@ TEST_F(SheetTest, FailedCacheWriteStoresNoRefreshTimeAndKeepsTheOldFile) {
     // A directory where the cache file should be: the replacement cannot be renamed over it.
     std::filesystem::create_directories(CacheFile("Cars"));
     Engine::LogCapture log;
-    EXPECT_FALSE(sheets_->SaveTempData("Cars", Json::array()));
+    EXPECT_FALSE(sheets_->SaveTempData("Cars", JsonValue::array()));
     EXPECT_FALSE(Engine::SettingsStore::Instance().HasKey("Cars_0.1.0_WorksheetRefreshData"));
     EXPECT_GE(
         log.CountContaining(Engine::LogType::Error, "[GoogleSpreadsheets]Failed to serialize. Reason: "), 1u);
@@ -201,14 +201,14 @@ TEST_F(SheetTest, FailedCacheWriteStoresNoRefreshTimeAndKeepsTheOldFile) {
 }
 
 TEST_F(SheetTest, GetDataHandsOverTheOfflineCopyWhileItIsFresh) {
-    ASSERT_TRUE(sheets_->SaveTempData("Cars", Json::parse("[1]")));
+    ASSERT_TRUE(sheets_->SaveTempData("Cars", JsonValue::parse("[1]")));
     sheets_->webServiceUrl = "http://127.0.0.1:1/";  // would fail if it were asked
-    std::optional<Json> got;
-    sheets_->GetData([&](const Json& rows) { got = rows; }, nullptr, "Cars");
-    EXPECT_EQ(got, Json::parse("[1]"));
+    std::optional<JsonValue> got;
+    sheets_->GetData([&](const JsonValue& rows) { got = rows; }, nullptr, "Cars");
+    EXPECT_EQ(got, JsonValue::parse("[1]"));
 
     // No copy at all, and nothing downloaded yet because the time is fresh: the error callback.
-    ASSERT_TRUE(sheets_->SaveTempData("Races", Json::array()));
+    ASSERT_TRUE(sheets_->SaveTempData("Races", JsonValue::array()));
     ASSERT_TRUE(sheets_->DeleteTempData("Races"));
     bool failed = false;
     Engine::LogCapture log;

@@ -64,7 +64,7 @@ class TournamentRaceSetUp : public ::testing::Test {
 
         userClass_ = std::make_shared<CarClass>("USER", "User");
         CarGameValues base;
-        for (int i = 0; i < CarGameValues::StatCount; ++i)
+        for (int i = 0; i < CarGameValues::kStatCount; ++i)
             base.Stat(i) = 50.0f;
         CarGameValues step;
         step.MaxSpeed = 1.0f;

@@ -109,7 +109,7 @@ class Circuit : public ::testing::Test {
         GameObject* object = GameObject::Create("Box");
         object->transform()->SetPositionAndRotation(position, rotation);
         auto* box = object->AddComponent<BoxCollider>();
-        box->size = size;
+        box->SetSize(size);
         return box;
     }
     static TurnBehaviour* Turn(BoxCollider* begin, BoxCollider* end) {
@@ -350,8 +350,8 @@ TEST_F(Circuit, TheFinishLineAnswersForItsBox) {
     auto* finish = GameObject::Create("FinishLine")->AddComponent<FinishLineBehaviour>();
     EXPECT_FALSE(finish->IsPointInsideFinish(Vector3::zero()));
     auto* box = finish->gameObject()->AddComponent<BoxCollider>();
-    box->center = Vector3(0, 1, 2);
-    box->size = Vector3(12, 4, 4);
+    box->SetCenter(Vector3(0, 1, 2));
+    box->SetSize(Vector3(12, 4, 4));
     finish->SetColliderFinishLine(box);
     finish->transform()->SetPositionAndRotation(Vector3(0, 0, 900), Quaternion::Euler(0, 180, 0));
     // Turned to face -Z, its box runs from the line towards -Z.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace Engine {
+
+// Base of the colliders: an enabled flag and the trigger flag (raycasts hit triggers too). Colliders take no
+// part in the frame; they follow their object's whole transform (position, rotation and scale, non-uniform
+// included) and belong to its layer.
+class Collider : public Component {
+  public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value) { enabled_ = value; }
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool value) { isTrigger_ = value; }
+
+    // The nearest point where the world ray (unit direction) enters this collider within maxDistance
+    // (inclusive), whatever the flags: fills every field of the hit but the collider. False when it does not
+    // hit, or when the transform cannot be inverted (a zero scale).
+    virtual bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() final;  // leaves the registry: subclasses cannot skip it
+
+    // A world ray carried into the object's local space. The same t gives the same point in both spaces,
+    // so local hit parameters are world distances along a unit world direction.
+    struct LocalRay {
+        Vector3 origin;
+        Vector3 direction;
+        Matrix4x4 toWorld;
+        Matrix4x4 toLocal;
+    };
+    bool ToLocal(const Ray& ray, LocalRay& out) const;
+    // A local surface normal as a unit world normal facing against the ray.
+    static Vector3 WorldNormal(const LocalRay& ray, const Vector3& localNormal,
+                               const Vector3& worldDirection);
+
+  private:
+    bool enabled_ = true;
+    bool isTrigger_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshFilter.h"
+
+namespace Engine {
+
+void MeshCollider::Awake() {
+    Collider::Awake();
+    if (!mesh_) {
+        if (const MeshFilter* filter = gameObject()->GetComponent<MeshFilter>()) mesh_ = filter->sharedMesh();
+    }
+}
+
+const TriangleBvh* MeshCollider::UpToDate() const {
+    const Mesh* mesh = mesh_.get();
+    if (mesh == nullptr || !mesh->IsAlive()) return nullptr;
+    if (mesh != builtFrom_ || mesh->GetInstanceID() != builtId_ || mesh->geometryVersion() != builtVersion_) {
+        bvh_.Build(*mesh);
+        builtFrom_ = mesh;
+        builtId_ = mesh->GetInstanceID();
+        builtVersion_ = mesh->geometryVersion();
+        ++builds_;
+    }
+    return &bvh_;
+}
+
+bool MeshCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    const TriangleBvh* bvh = UpToDate();
+    if (bvh == nullptr || bvh->triangleCount() == 0) return false;
+    LocalRay local;
+    if (!ToLocal(ray, local)) return false;
+    TriangleBvh::Hit h;
+    if (!bvh->Raycast(local.origin, local.direction, maxDistance, h)) return false;
+    hit.distance = h.t;
+    hit.point = ray.GetPoint(h.t);
+    hit.normal = WorldNormal(local, h.normal, ray.direction);
+    hit.triangleIndex = static_cast<int>(h.triangle);
+    return true;
+}
+
+}  // namespace Engine

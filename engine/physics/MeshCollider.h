@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/TriangleBvh.h"
+#include "engine/render/Mesh.h"
+
+namespace Engine {
+
+// The triangles of a mesh (quads as two triangles), two-sided, in the object's local space. At creation it
+// takes its object's mesh filter's mesh unless one was set. Its triangle hierarchy is built at the first ray
+// after the mesh's geometry changed (a colour or UV edit keeps it).
+class MeshCollider : public Collider {
+  public:
+    const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+
+    // How many times the hierarchy has been built.
+    std::uint64_t buildCount() const { return builds_; }
+
+  protected:
+    void Awake() override;
+
+  private:
+    const TriangleBvh* UpToDate() const;
+
+    std::shared_ptr<Mesh> mesh_;
+    // The hierarchy, and which mesh and geometry version it was built from.
+    mutable TriangleBvh bvh_;
+    mutable const Mesh* builtFrom_ = nullptr;
+    mutable int builtId_ = 0;
+    mutable std::uint64_t builtVersion_ = 0;
+    mutable std::uint64_t builds_ = 0;
+};
+
+}  // namespace Engine

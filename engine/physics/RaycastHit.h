@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+namespace Engine {
+
+class Collider;
+class GameObject;
+class Transform;
+
+// Where a ray met a collider: the collider (valid for the call that found it), the world point, the surface's
+// world normal facing the ray's origin, the distance from the origin, and for a mesh the index of the
+// triangle (sub-meshes in order, a quad counting as two), else -1.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+    int triangleIndex = -1;
+
+    GameObject* gameObject() const;
+    Transform* transform() const;
+};
+
+}  // namespace Engine

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Asset.h"
+
+namespace Engine {
+
+enum class MeshTopology { Triangles, Quads };
+
+// The parts of a mesh that change apart, each with its own version.
+enum class MeshStream { Positions, Normals, Colors, UVs, Indices };
+
+// Geometry built at run time: vertex positions with optional normals, 8-bit RGBA colours and one UV channel
+// (each either empty or one per vertex), and sub-meshes, each a list of triangles (3 indices) or quads
+// (4 indices, corners in order). Front faces are clockwise as seen by the camera.
+//
+// Every edit changes `version()`, and the edited stream's `streamVersion`, so a backend uploads only the
+// buffers that changed and physics rebuilds only when the geometry did (`geometryVersion`). Bad input
+// (an index outside the vertices, an attribute list of the wrong length, an index count that is not a
+// multiple of the topology's) is refused with an error and changes nothing.
+class Mesh : public Asset {
+  public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : Asset(std::move(name)) {}
+    // A new mesh with this one's data, named as this one with " Instance" after it.
+    std::shared_ptr<Mesh> Copy() const;
+
+    std::size_t vertexCount() const { return vertices_.size(); }
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Color32>& colors32() const { return colors_; }
+    const std::vector<Vector2>& uv() const { return uv_; }
+
+    // Refused when a sub-mesh refers to a vertex beyond the new count. Normals, colours and UVs whose count
+    // no longer matches are emptied.
+    bool SetVertices(std::vector<Vector3> vertices);
+    bool SetNormals(std::vector<Vector3> normals);
+    bool SetColors(std::vector<Color32> colors);
+    bool SetUVs(std::vector<Vector2> uv);
+
+    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    // Added sub-meshes are empty triangle lists; removed ones are dropped.
+    void SetSubMeshCount(int count);
+    // Sets sub-mesh `subMesh` (added when it is the next one) and, unless told not to, recomputes the bounds.
+    bool SetIndices(std::vector<int> indices, MeshTopology topology, int subMesh = 0,
+                    bool calculateBounds = true);
+    bool SetTriangles(std::vector<int> triangles, int subMesh = 0, bool calculateBounds = true) {
+        return SetIndices(std::move(triangles), MeshTopology::Triangles, subMesh, calculateBounds);
+    }
+    // Empty for a sub-mesh that does not exist.
+    const std::vector<int>& GetIndices(int subMesh) const;
+    MeshTopology GetTopology(int subMesh) const;
+    // Triangles of every sub-mesh, a quad counting as two.
+    std::size_t triangleCount() const;
+    // Calls f(a, b, c) with the vertex indices of every triangle, sub-meshes in order; a quad (a, b, c, d) is
+    // the triangles (a, b, c) and (a, c, d).
+    template <typename F>
+    void ForEachTriangle(F&& f) const;
+
+    const Bounds& bounds() const { return bounds_; }
+    void SetBounds(const Bounds& bounds);
+    // The box around every vertex (zero at the origin for no vertices).
+    void RecalculateBounds();
+    // Each vertex takes the normalised sum of the area-weighted normals of the faces that use it.
+    void RecalculateNormals();
+    // Empties every stream and sub-mesh.
+    void Clear();
+
+    std::uint64_t version() const { return version_; }
+    std::uint64_t streamVersion(MeshStream stream) const {
+        return streamVersions_[static_cast<std::size_t>(stream)];
+    }
+    // Changes when positions or indices do (not for colours, UVs or normals).
+    std::uint64_t geometryVersion() const {
+        return std::max(streamVersion(MeshStream::Positions), streamVersion(MeshStream::Indices));
+    }
+
+  protected:
+    void ReleaseData() override { Clear(); }
+
+  private:
+    struct SubMesh {
+        MeshTopology topology = MeshTopology::Triangles;
+        std::vector<int> indices;
+    };
+    Mesh(const Mesh& other) = default;
+    void Touch(MeshStream stream);
+    int MaxIndex() const;
+
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<Color32> colors_;
+    std::vector<Vector2> uv_;
+    std::vector<SubMesh> subMeshes_;
+    Bounds bounds_;
+    std::uint64_t version_ = 1;
+    std::array<std::uint64_t, 5> streamVersions_{1, 1, 1, 1, 1};
+};
+
+template <typename F>
+void Mesh::ForEachTriangle(F&& f) const {
+    for (const SubMesh& s : subMeshes_) {
+        const std::vector<int>& ix = s.indices;
+        if (s.topology == MeshTopology::Quads) {
+            for (std::size_t i = 0; i + 3 < ix.size(); i += 4) {
+                f(ix[i], ix[i + 1], ix[i + 2]);
+                f(ix[i], ix[i + 2], ix[i + 3]);
+            }
+        } else {
+            for (std::size_t i = 0; i + 2 < ix.size(); i += 3)
+                f(ix[i], ix[i + 1], ix[i + 2]);
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,10 @@
+#include "framework/ui/NonDrawingGraphic.h"
+
+namespace TessaroPlatform::UI {
+
+void NonDrawingGraphic::Awake() {
+    Graphic::Awake();
+    ClearDirty();
+}
+
+}  // namespace TessaroPlatform::UI
