@@ -11,6 +11,7 @@
 #include "content/ads/StandInAdNetwork.h"
 #include "content/art/SpriteAtlas.h"
 #include "content/circuits/CircuitScenes.h"
+#include "content/pattern/PatternTemplates.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "engine/backends/SdlAudioDevice.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     Game::Content::RegisterBootScene();
     Game::Content::RegisterScreenScenes();
     Game::Content::RegisterCircuitScenes();
+    Game::Content::RegisterPatternTemplates();
     auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
                                                            Engine::LoadSceneMode::Additive);
     // Frames are paced at 60 per second of real time, as on a device: downloads and real-time clocks then see
