@@ -12,7 +12,13 @@
 #include "content/art/RecipeBook.h"
 #include "content/art/SpriteAtlas.h"
 #include "content/art/SpriteListReader.h"
+#include "content/cars/CarPictures.h"
+#include "content/cars/CarTemplates.h"
+#include "engine/core/World.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
 
 namespace App::Tools {
 namespace {
@@ -121,6 +127,57 @@ int ArtKinds(const std::vector<std::string>& args) {
     return 0;
 }
 
+int ArtCar(const std::vector<std::string>& args) {
+    // args: CLASS FILE [--thumbnail]
+    std::vector<std::string> names;
+    bool thumbnail = false;
+    for (const std::string& arg : args) {
+        if (arg == "--thumbnail") {
+            thumbnail = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            return UsageError(("unexpected argument " + arg).c_str());
+        } else {
+            names.push_back(arg);
+        }
+    }
+    if (names.size() != 2) return UsageError("art car needs CLASS and FILE");
+    const std::string& classId = names[0];
+    // The car is built from its template in a world of its own, as the race builds it.
+    Engine::World world;
+    Game::Content::RegisterCarTemplates();
+    std::string error = "no design file";
+    const std::optional<Game::Content::CarDesign> design =
+        Engine::IsSafeName(classId) ? Game::Content::LoadCarDesign(classId, error) : std::nullopt;
+    const std::string path = Game::Content::CarTemplatePath(classId);
+    if (!design || !Engine::Resources::Contains<Engine::Template>(path)) {
+        std::fprintf(stderr, "drift-tools: no car model of class %s: %s\n", classId.c_str(), error.c_str());
+        return 1;
+    }
+    Engine::GameObject* car = Engine::Instantiate(Engine::Resources::LoadTemplate(path));
+    Engine::RgbaImage image;
+    if (thumbnail) {
+        const Engine::Sprite* sprite =
+            Engine::Resources::LoadSprite(Game::Content::CarThumbnailPath(classId));
+        if (sprite && sprite->texture()) image = sprite->texture()->image();
+    } else {
+        image = Game::Content::CarPictures::Sheet(*car, *design, 320);
+    }
+    const std::vector<std::uint8_t> png = Engine::EncodeToPNG(image);
+    if (png.empty() ||
+        !WriteOut(names[1], std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+        std::fprintf(stderr, "drift-tools: cannot write %s\n", names[1].c_str());
+        return 1;
+    }
+    std::vector<Engine::MeshFilter*> filters;
+    car->GetComponentsInChildren(filters, true);
+    std::size_t triangles = 0;
+    for (const Engine::MeshFilter* filter : filters)
+        triangles += filter->sharedMesh() ? filter->sharedMesh()->triangleCount() : 0;
+    std::printf("%s: %zu triangles, %d x %d pixels in %s\n", classId.c_str(), triangles, image.width,
+                image.height, names[1].c_str());
+    return 0;
+}
+
 }  // namespace
 
 void AddArtCommands(std::vector<ToolCommand>& out) {
@@ -131,6 +188,11 @@ void AddArtCommands(std::vector<ToolCommand>& out) {
          "    FILE as a PNG; for a closer look, only the sprite PATH, magnified N times over an opaque\n"
          "    backdrop\n",
          &ArtAtlas});
+    out.push_back({"art", "car",
+                   "art car CLASS FILE [--thumbnail]\n"
+                   "    draw the car model of class CLASS in software into FILE as a PNG: five views\n"
+                   "    (three-quarters, side, top, front, rear), or with --thumbnail the menus' thumbnail\n",
+                   &ArtCar});
     out.push_back({"art", "kinds",
                    "art kinds\n    list the sprite recipes with every setting they take and its default\n",
                    &ArtKinds});

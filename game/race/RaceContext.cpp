@@ -12,10 +12,14 @@ namespace {
 struct RaceContextSlot {
     explicit RaceContextSlot(Engine::World& /*world*/) {}
     RaceContext* context = nullptr;
-    Engine::Ref<Engine::Component> owner;
+    Engine::Ref<const Engine::Component> owner;
 };
 
 }  // namespace
+
+RaceContext::~RaceContext() {
+    UnregisterRaceContext();
+}
 
 RaceContext* RaceContext::Current() {
     Engine::World* world = Engine::World::Current();
@@ -23,18 +27,18 @@ RaceContext* RaceContext::Current() {
     return slot != nullptr && slot->owner ? slot->context : nullptr;
 }
 
-void RaceContext::Register(RaceContext* context, Engine::Component* owner) {
+void RaceContext::RegisterRaceContext(const Engine::Component& owner) {
     Engine::World* world = Engine::World::Current();
     if (world == nullptr) return;
     RaceContextSlot& slot = world->Service<RaceContextSlot>();
-    slot.context = context;
-    slot.owner = owner;
+    slot.context = this;
+    slot.owner = Engine::Ref<const Engine::Component>(&owner);
 }
 
-void RaceContext::Unregister(const RaceContext* context) {
+void RaceContext::UnregisterRaceContext() {
     Engine::World* world = Engine::World::Current();
     RaceContextSlot* slot = world ? world->FindService<RaceContextSlot>() : nullptr;
-    if (slot == nullptr || slot->context != context) return;
+    if (slot == nullptr || slot->context != this) return;
     slot->context = nullptr;
     slot->owner.reset();
 }

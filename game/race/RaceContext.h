@@ -12,24 +12,30 @@ class Transform;
 
 namespace Game::Race {
 
-// What the pattern cursor needs of the race manager: the race events it shows for its player, the user's
-// drift angle and the floating words it pops beside the car. The race manager derives from it (its events
-// are these members) and registers itself at creation with Register; the scene behaviours find it with
-// Current(). Every event is raised on the main thread from inside the race's judgement step.
+// The phase of one player in a race; a player races in Straight, BrakingZone and Turn.
+enum class RaceState { None = 0, Intro = 1, Straight = 2, BrakingZone = 3, Turn = 4, Finished = 5 };
+
+// What the behaviours of the race's world (lane, cursor, car effects) need of the race manager, which is built
+// on top of them: the events they follow, with the arguments the race raises them with, the user's drift angle,
+// the floating words the cursor pops, and a way to find the race manager while it exists. The race manager
+// derives from this class, registers in its creation step and unregisters in its destruction step; isUser is
+// true exactly for player 0. Every event is raised on the main thread from inside the race's fixed step.
 class RaceContext {
   public:
-    RaceContext() = default;
     RaceContext(const RaceContext&) = delete;
     RaceContext& operator=(const RaceContext&) = delete;
-    virtual ~RaceContext() = default;
 
-    // (playerIndex, isUser, isEnabled): a player's uber-nitro mode started or ended.
-    Engine::Event<int, bool, bool> OnUberNitroStateChange;
-    // (playerIndex, isUser, oldValue, newValue, newNitroValue): a token was caught or a press failed.
+    // At the end of BeginRace and of Retry.
+    Engine::Event<> OnBeginRace;
+    // (playerIndex, isUser, oldValue, newValue, newNitroValue): on a nitro token hit (old = new - 1) and on
+    // every failed press.
     Engine::Event<int, bool, int, int, float> OnComboChange;
     // (playerIndex, isUser, isStart, isContinue, isFinish, trackPos, driftAngle, driftCompletionPercentage,
-    // newNitroValue, newUberNitroValue): a drift over a lane started, went on or ended.
+    // newNitroValue, newUberNitroValue): a drift over a lane starts, goes on, ends; one flag of the three is
+    // set.
     Engine::Event<int, bool, bool, bool, bool, float, float, float, float, float> OnDrift;
+    // (playerIndex, isUser, isEnabled): a player's uber-nitro mode starts or ends.
+    Engine::Event<int, bool, bool> OnUberNitroStateChange;
     // (playerIndex, isUser, tokenIndex, tokenTotal, isStart, isContinue, isFinish, firstHalfPassed): the
     // cursor is over a nitro token, or left it.
     Engine::Event<int, bool, int, int, bool, bool, bool, bool> OnHoverNitroToken;
@@ -45,14 +51,19 @@ class RaceContext {
     virtual void CreateCursorTextEffect(Engine::Transform* position, const std::string& text, bool alignRight,
                                         float startDelay, const Engine::Color& color) = 0;
 
-    // The current world's race context while the component it was registered with lives; null before,
-    // after, and in a world without one.
+    // The current world's race context while the component that registered it exists; null before, after,
+    // and in a world without one.
     static RaceContext* Current();
-    // Makes `context` the current world's race context for as long as `owner` (the race manager's own
-    // component) lives; a later registration replaces it.
-    static void Register(RaceContext* context, Engine::Component* owner);
-    // Forgets `context` when it is the current one.
-    static void Unregister(const RaceContext* context);
+
+  protected:
+    RaceContext() = default;
+    virtual ~RaceContext();
+
+    // Makes this the current world's context for as long as `owner` (the race manager's component) is not
+    // destroyed; it replaces any other.
+    void RegisterRaceContext(const Engine::Component& owner);
+    // Nothing when another context is current.
+    void UnregisterRaceContext();
 };
 
 }  // namespace Game::Race

@@ -57,8 +57,8 @@ class FakeRace : public Engine::Behaviour, public Race::RaceContext {
     std::vector<Word> words;
 
   protected:
-    void Awake() override { Race::RaceContext::Register(this, this); }
-    void OnDestroy() override { Race::RaceContext::Unregister(this); }
+    void Awake() override { RegisterRaceContext(*this); }
+    void OnDestroy() override { UnregisterRaceContext(); }
 };
 
 // A world with the built-in sheets (the tuning values the lane reads pinned below), the instance manager
