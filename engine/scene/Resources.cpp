@@ -59,7 +59,7 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
     GetTables().templates[std::move(path)] = std::move(entry);
 }
 
-AudioClip* Resources::RegisterAudioClip(const std::string& path, float lengthSeconds) {
+AudioClip* Resources::RegisterAudioClip(std::string path, float lengthSeconds) {
     if (!CheckPath(path, "clip")) return nullptr;
     auto clip = std::make_unique<AudioClip>(path, lengthSeconds);
     return Place(GetTables().clips, std::move(path), std::move(clip));
