@@ -21,6 +21,7 @@
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/User.h"
 #include "game/data/UserRecordStore.h"
+#include "tools/CircuitArt.h"
 #include "tools/SheetAssetTool.h"
 #include "tools/SheetGatewayServer.h"
 
@@ -44,6 +45,10 @@ constexpr const char* kUsage =
     "                    (N = 0 picks a free port); requests must send the password P, by default the\n"
     "                    game's own \"gatewayPassword\" setting; stop with Ctrl-C\n"
     "  record show       print the player record of the data directory, deciphered, as indented JSON\n"
+    "  art circuit CIRCUIT FILE [--at PERCENT] [--size WxH]\n"
+    "                    draw a circuit as its scene builds it into the PNG FILE: from above, and from\n"
+    "                    behind the user's car at the start (or PERCENT along the road); prints its\n"
+    "                    triangle counts\n"
     "  record reset      replace the player record of the data directory with a new default record (the\n"
     "                    start values of the tuning sheet as the game would load it); asks nothing\n";
 
@@ -189,6 +194,60 @@ int GatewayServe(const std::vector<std::string>& args) {
     return 0;
 }
 
+int ArtCircuit(const std::vector<std::string>& args) {
+    // args: CIRCUIT FILE [--at PERCENT] [--size WxH]
+    std::vector<std::string> files;
+    Game::Tools::CircuitArtOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--at" || arg == "--size") {
+            if (i + 1 >= args.size()) return Usage((arg + " needs a value").c_str());
+            const std::string& text = args[++i];
+            if (arg == "--at") {
+                float percent = -1.0f;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), percent);
+                if (ec != std::errc() || end != text.data() + text.size() || percent < 0.0f ||
+                    percent > 100.0f)
+                    return Usage("--at needs a percentage within 0..100");
+                options.ChasePercent = percent;
+            } else {
+                int w = 0;
+                int h = 0;
+                const std::size_t x = text.find('x');
+                const char* end = text.data() + text.size();
+                const bool ok = x != std::string::npos &&
+                                std::from_chars(text.data(), text.data() + x, w).ptr == text.data() + x &&
+                                std::from_chars(text.data() + x + 1, end, h).ptr == end;
+                if (!ok || w < 16 || h < 16 || w > 4096 || h > 4096)
+                    return Usage("--size needs WxH, each within 16..4096");
+                options.Width = w;
+                options.Height = h;
+            }
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 2) return Usage("art circuit needs CIRCUIT and FILE");
+    std::string error;
+    Game::Content::DressingReport report;
+    const std::optional<Engine::Image> picture =
+        Game::Tools::RenderCircuitArt(files[0], options, error, &report);
+    if (!picture) {
+        std::fprintf(stderr, "drift-tools: %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::uint8_t> png = Engine::EncodeToPNG(*picture);
+    if (!WriteOut(files[1], std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+        std::fprintf(stderr, "drift-tools: cannot write %s\n", files[1].c_str());
+        return 1;
+    }
+    std::printf(
+        "%s: %zu triangles (road %zu, barriers %zu, ground %zu, scenery %zu in %d models, gates %zu)\n",
+        files[0].c_str(), report.Total(), report.Road, report.Barriers, report.Ground, report.Scenery,
+        report.Models, report.Gates);
+    return 0;
+}
+
 int RecordShow() {
     Game::Documents::UserRecordStore store;
     std::string error;
@@ -249,6 +308,7 @@ int main(int argc, char** argv) {
     }
     if (command == "audio" && sub == "render") return AudioRender({p.begin() + 2, p.end()});
     if (command == "gateway" && sub == "serve") return GatewayServe({p.begin() + 2, p.end()});
+    if (command == "art" && sub == "circuit") return ArtCircuit({p.begin() + 2, p.end()});
     if (command == "record" && (sub == "show" || sub == "reset")) {
         if (p.size() != 2) return Usage(("record " + sub + " takes no arguments").c_str());
         return sub == "show" ? RecordShow() : RecordReset();
