@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "content/ads/StandInAdNetwork.h"
+#include "content/art/SpriteAtlas.h"
 #include "content/circuits/CircuitScenes.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     // Headless nobody clicks, so a card closes itself when its countdown ends.
     const auto adNetwork = Game::Content::StandInAdNetwork::Install(
         *Game::Content::StandInAdNetwork::ModeFromName(cmd.ads), /*closeWhenCountdownEnds=*/true);
+    const auto paintStart = std::chrono::steady_clock::now();
+    const Game::Content::SpriteAtlas* atlas = Game::Content::SpriteAtlas::RegisterBuiltIn();
+    const double paintMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paintStart).count();
     Game::Content::RegisterBootScene();
     Game::Content::RegisterScreenScenes();
     Game::Content::RegisterCircuitScenes();
@@ -80,6 +85,10 @@ int main(int argc, char** argv) {
     auto* documents = Game::Managers::DocumentManager::Instance();
     std::printf("drift: headless run of %d frames (%.2f s of game time), %zu objects\n", frames,
                 Engine::Time::time(), world.objectCount());
+    if (atlas) {
+        std::printf("drift: %zu sprites painted into a %d x %d atlas in %.1f ms\n", atlas->Entries().size(),
+                    atlas->Width(), atlas->Height(), paintMs);
+    }
     if (documents) {
         std::printf("drift: game data (%s): %zu car classes, %zu races, %zu tournaments\n",
                     documents->UsedCache() ? "downloaded sheets" : "built-in sheets",

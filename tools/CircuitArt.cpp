@@ -22,7 +22,7 @@ using Engine::Vector3;
 namespace {
 
 // One view into a render texture of its own, copied out.
-Engine::Image Render(Engine::Camera& camera, int width, int height) {
+Engine::RgbaImage Render(Engine::Camera& camera, int width, int height) {
     const auto target = std::make_shared<Engine::RenderTexture>(width, height, 24);
     camera.SetTargetTexture(target.get());
     camera.SetAspect(static_cast<float>(width) / static_cast<float>(height));
@@ -31,7 +31,7 @@ Engine::Image Render(Engine::Camera& camera, int width, int height) {
     return target->ReadPixels();
 }
 
-void Blit(const Engine::Image& from, Engine::Image& to, int left) {
+void Blit(const Engine::RgbaImage& from, Engine::RgbaImage& to, int left) {
     for (int y = 0; y < from.height; ++y) {
         for (int x = 0; x < from.width; ++x)
             to.SetPixel(left + x, y, from.GetPixel(x, y));
@@ -40,8 +40,8 @@ void Blit(const Engine::Image& from, Engine::Image& to, int left) {
 
 }  // namespace
 
-std::optional<Engine::Image> RenderCircuitArt(std::string_view circuit, const CircuitArtOptions& options,
-                                              std::string& error, Content::DressingReport* report) {
+std::optional<Engine::RgbaImage> RenderCircuitArt(std::string_view circuit, const CircuitArtOptions& options,
+                                                  std::string& error, Content::DressingReport* report) {
     const bool known = std::any_of(Content::kCircuitNames.begin(), Content::kCircuitNames.end(),
                                    [&](const Content::CircuitName& name) { return name.Circuit == circuit; });
     if (!known) {
@@ -85,7 +85,7 @@ std::optional<Engine::Image> RenderCircuitArt(std::string_view circuit, const Ci
         Vector3(0.5f * (low.x + high.x), high.y + 800.0f, 0.5f * (low.z + high.z)));
     object->transform()->SetRotation(Engine::Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
     software->SetFog(Engine::Color(), 0.0f);
-    const Engine::Image above = Render(*camera, options.Width, options.Height);
+    const Engine::RgbaImage above = Render(*camera, options.Width, options.Height);
 
     // Behind the user's car: 8 m back and 2.8 m up in its lane, looking 14 m ahead of it.
     const float at =
@@ -99,9 +99,9 @@ std::optional<Engine::Image> RenderCircuitArt(std::string_view circuit, const Ci
     object->transform()->SetRotation(Engine::Quaternion::LookRotation(ahead - eye, Vector3::up()));
     const auto fog = Content::ParseHexColor(data->Look.FogColor);
     software->SetFog(fog.value_or(Engine::Color::gray()), data->Look.FogDistance);
-    const Engine::Image chase = Render(*camera, options.Width, options.Height);
+    const Engine::RgbaImage chase = Render(*camera, options.Width, options.Height);
 
-    Engine::Image picture(2 * options.Width, options.Height);
+    Engine::RgbaImage picture(2 * options.Width, options.Height);
     Blit(above, picture, 0);
     Blit(chase, picture, options.Width);
     return picture;

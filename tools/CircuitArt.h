@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "content/scenery/CircuitDressing.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace Game::Tools {
 
@@ -21,7 +21,8 @@ struct CircuitArtOptions {
 // the driver's right) at the start or at the percentage asked for, with the look's fog. Nothing, with the
 // reason in `error`, for a circuit the game does not name or one that cannot be built or dressed. `report`
 // gets the dressing's triangle counts.
-std::optional<Engine::Image> RenderCircuitArt(std::string_view circuit, const CircuitArtOptions& options,
-                                              std::string& error, Content::DressingReport* report = nullptr);
+std::optional<Engine::RgbaImage> RenderCircuitArt(std::string_view circuit, const CircuitArtOptions& options,
+                                                  std::string& error,
+                                                  Content::DressingReport* report = nullptr);
 
 }  // namespace Game::Tools

@@ -51,13 +51,13 @@ std::vector<Vector4> ClipNear(const std::vector<Vector4>& in) {
 }  // namespace
 
 void SoftwareRenderBackend::Submit(const Engine::CameraDrawList& list) {
-    Engine::Image* image = &screen_;
+    Engine::RgbaImage* image = &screen_;
     Engine::Rect viewport = list.viewport;
     if (list.target != nullptr) {
         image = &list.target->colorBuffer();
     } else if (screen_.width != static_cast<int>(viewport.xMax()) ||
                screen_.height != static_cast<int>(viewport.yMax())) {
-        screen_ = Engine::Image(static_cast<int>(viewport.xMax()), static_cast<int>(viewport.yMax()));
+        screen_ = Engine::RgbaImage(static_cast<int>(viewport.xMax()), static_cast<int>(viewport.yMax()));
     }
     if (image->empty()) return;
     Clear(list, *image, viewport);
@@ -68,7 +68,7 @@ void SoftwareRenderBackend::Submit(const Engine::CameraDrawList& list) {
     if (list.target != nullptr) list.target->MarkRendered();
 }
 
-void SoftwareRenderBackend::Clear(const Engine::CameraDrawList& list, Engine::Image& image,
+void SoftwareRenderBackend::Clear(const Engine::CameraDrawList& list, Engine::RgbaImage& image,
                                   const Engine::Rect& viewport) {
     const int x0 = std::clamp(static_cast<int>(viewport.x), 0, image.width);
     const int y0 = std::clamp(static_cast<int>(viewport.y), 0, image.height);
@@ -99,7 +99,7 @@ void SoftwareRenderBackend::Clear(const Engine::CameraDrawList& list, Engine::Im
 }
 
 void SoftwareRenderBackend::DrawItem(const Engine::CameraDrawList& list, const Engine::DrawItem& item,
-                                     Engine::Image& image, const Engine::Rect& viewport) {
+                                     Engine::RgbaImage& image, const Engine::Rect& viewport) {
     if (item.kind != Engine::DrawKind::Mesh || item.mesh == nullptr || item.material == nullptr) return;
     const Engine::Mesh& mesh = *item.mesh;
     const Engine::Material& material = *item.material;
@@ -171,7 +171,7 @@ void SoftwareRenderBackend::DrawItem(const Engine::CameraDrawList& list, const E
 }
 
 void SoftwareRenderBackend::Rasterize(const std::vector<Vector4>& polygon, const Color& color, bool blend,
-                                      Engine::Image& image, const Engine::Rect& viewport) {
+                                      Engine::RgbaImage& image, const Engine::Rect& viewport) {
     // Pixel centres of the viewport, depth as the clip space's z over w (linear on screen).
     std::vector<Vector3> points;
     for (const Vector4& v : polygon) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RgbaImage.h"
 
 namespace Game::Tools {
 
@@ -26,18 +26,18 @@ class SoftwareRenderBackend : public Engine::IRenderBackend {
 
     void Submit(const Engine::CameraDrawList& list) override;
 
-    const Engine::Image& screen() const { return screen_; }
+    const Engine::RgbaImage& screen() const { return screen_; }
     // Triangles drawn (after culling and clipping) since the backend was made.
     std::uint64_t trianglesDrawn() const { return trianglesDrawn_; }
 
   private:
-    void Clear(const Engine::CameraDrawList& list, Engine::Image& image, const Engine::Rect& viewport);
-    void DrawItem(const Engine::CameraDrawList& list, const Engine::DrawItem& item, Engine::Image& image,
+    void Clear(const Engine::CameraDrawList& list, Engine::RgbaImage& image, const Engine::Rect& viewport);
+    void DrawItem(const Engine::CameraDrawList& list, const Engine::DrawItem& item, Engine::RgbaImage& image,
                   const Engine::Rect& viewport);
     void Rasterize(const std::vector<Engine::Vector4>& polygon, const Engine::Color& color, bool blend,
-                   Engine::Image& image, const Engine::Rect& viewport);
+                   Engine::RgbaImage& image, const Engine::Rect& viewport);
 
-    Engine::Image screen_;
+    Engine::RgbaImage screen_;
     std::vector<float> depth_;
     int depthWidth_ = 0;
     Engine::Color fogColor_;

@@ -75,13 +75,20 @@ AudioClip* Resources::RegisterAudioClip(std::string path, AudioClipData data) {
     return Place(GetTables().clips, std::move(path), std::move(clip));
 }
 
-Sprite* Resources::RegisterSprite(const std::string& path, float width, float height, float pixelsPerUnit) {
+Sprite* Resources::RegisterSprite(std::string path, float width, float height, float pixelsPerUnit) {
     if (!CheckPath(path, "sprite")) return nullptr;
     auto sprite = std::make_unique<Sprite>(path, Rect(0, 0, width, height), pixelsPerUnit);
     return Place(GetTables().sprites, std::move(path), std::move(sprite));
 }
 
-Font* Resources::RegisterFont(const std::string& name) {
+Sprite* Resources::RegisterSprite(std::string path, std::shared_ptr<const Texture2D> texture, Rect rect,
+                                  float pixelsPerUnit, Vector4 border) {
+    if (!CheckPath(path, "sprite")) return nullptr;
+    auto sprite = std::make_unique<Sprite>(path, rect, pixelsPerUnit, border, std::move(texture));
+    return Place(GetTables().sprites, std::move(path), std::move(sprite));
+}
+
+Font* Resources::RegisterFont(std::string name) {
     if (!CheckPath(name, "font")) return nullptr;
     auto font = std::make_unique<Font>(name);
     return Place(GetTables().fonts, std::move(name), std::move(font));
