@@ -122,8 +122,8 @@ bool CircuitDressing::Build(const CircuitData& data, const SceneryStyle& style,
         Part(name, root, gates, materials, kDefaultLayer, counts.Gates);
     };
     // The gantry stands just ahead of the grid, where the cars see its lights.
-    if (!data.Loop) gate("StartGantry", circuit.TrackStartPos() + 10.0f, true);
-    gate("FinishBanner", data.Loop ? circuit.TrackStartPos() + 10.0f : marks.Finish, false);
+    gate("StartGantry", circuit.TrackStartPos() + 10.0f, true);
+    gate("FinishBanner", marks.Finish, false);
 
     std::vector<MeshBuilder> chunks;
     for (std::size_t i = 0; i < style.Props.size(); ++i)

@@ -29,8 +29,8 @@ struct DressingReport {
 //   Barriers       along both edges (RoadBarriers.h)
 //   Ground         the terrain around it (Terrain.h), and Water where the style has water
 //   Scenery        Scenery01, Scenery02...: the models its rules lay, one mesh per stretch of road
-//   StartGantry    over the start, unless the circuit is a loop
-//   FinishBanner   over the finish, or over the start on a loop
+//   StartGantry    just ahead of the start, facing the cars on the grid
+//   FinishBanner   over the finish (on a loop, where the last lap ends)
 //   Sun            the look's directional light, shining along its direction
 //   Atmosphere     the look's ambient colour and sky (CircuitAtmosphere); the race camera clears to the sky
 //

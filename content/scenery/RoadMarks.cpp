@@ -31,7 +31,6 @@ RoadMarks RoadMarks::Of(const Race::CircuitBehaviour& circuit, const CircuitData
     const float length = circuit.Length();
     marks.Start = circuit.TrackStartPos();
     marks.Finish = circuit.TrackFinishPos();
-    marks.HasFinish = !data.Loop;
     for (const CircuitTurn& turn : data.Turns) {
         const float begin = turn.Begin * 0.01f * length;
         const float end = turn.End * 0.01f * length;
@@ -76,10 +75,8 @@ std::vector<float> RoadMarks::Breaks(float length) const {
     }
     breaks.push_back(Start);
     breaks.push_back(Start + kStartLineDepth);
-    if (HasFinish) {
-        for (int i = 0; i <= 2; ++i)
-            breaks.push_back(Finish + static_cast<float>(i) * kChequerSize);
-    }
+    for (int i = 0; i <= 2; ++i)
+        breaks.push_back(Finish + static_cast<float>(i) * kChequerSize);
     return breaks;
 }
 

@@ -19,12 +19,11 @@ struct KerbSpan {
 struct RoadMarks {
     float Start = 0.0f;   // a line across the road where the cars start
     float Finish = 0.0f;  // a chequered band across it from here, where the finish box begins
-    bool HasFinish = true;
     std::vector<KerbSpan> Kerbs;
 
-    // The marks of a circuit: its start and finish (none on a loop, which finishes where its laps do), and
-    // kerbs in each turn where the road really bends: along the inside of the bend all through it, and along
-    // the outside from the apex on, where a car drifting out runs wide.
+    // The marks of a circuit: its start and finish, and kerbs in each turn where the road really bends: along
+    // the inside of the bend all through it, and along the outside from the apex on, where a car drifting out
+    // runs wide.
     static RoadMarks Of(const Race::CircuitBehaviour& circuit, const CircuitData& data);
 
     // The distances where the road's rows must fall so that every mark begins and ends on one: the ends of

@@ -91,8 +91,7 @@ void BuildRoadSurface(const RoadPath& road, const RoadMarks& marks, const RoadPa
         const RoadRow& b = rows[i + 1];
         const float middle = 0.5f * (a.distance + b.distance);
         const bool startLine = middle > marks.Start && middle < marks.Start + kStartLineDepth;
-        const bool chequer =
-            marks.HasFinish && middle > marks.Finish && middle < marks.Finish + 2 * kChequerSize;
+        const bool chequer = middle > marks.Finish && middle < marks.Finish + 2 * kChequerSize;
         const bool dash = std::fmod(middle, period) < kCentreDashLength;
         for (std::size_t c = 0; c + 1 < kColumns.size(); ++c) {
             const float left = kColumns[c];

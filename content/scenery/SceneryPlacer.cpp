@@ -44,39 +44,34 @@ SceneryPlacer::SceneryPlacer(const RoadPath& road, const Terrain& terrain, const
     cells_.assign(static_cast<std::size_t>(cellsX_) * static_cast<std::size_t>(cellsZ_), {});
 }
 
-bool SceneryPlacer::Free(float x, float z, float radius) const {
-    const int x0 =
-        std::clamp(static_cast<int>(std::floor((x - radius - originX_) / cellSize_)), 0, cellsX_ - 1);
-    const int x1 =
-        std::clamp(static_cast<int>(std::floor((x + radius - originX_) / cellSize_)), 0, cellsX_ - 1);
-    const int z0 =
-        std::clamp(static_cast<int>(std::floor((z - radius - originZ_) / cellSize_)), 0, cellsZ_ - 1);
-    const int z1 =
-        std::clamp(static_cast<int>(std::floor((z + radius - originZ_) / cellSize_)), 0, cellsZ_ - 1);
+template <typename F>
+void SceneryPlacer::ForEachCell(float x, float z, float radius, F&& f) const {
+    auto cell = [&](float v, float origin, int count) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / cellSize_)), 0, count - 1);
+    };
+    const int x0 = cell(x - radius, originX_, cellsX_);
+    const int x1 = cell(x + radius, originX_, cellsX_);
+    const int z0 = cell(z - radius, originZ_, cellsZ_);
+    const int z1 = cell(z + radius, originZ_, cellsZ_);
     for (int gz = z0; gz <= z1; ++gz) {
-        for (int gx = x0; gx <= x1; ++gx) {
-            for (const Patch& p : cells_[Cell(gx, gz)]) {
-                const float reach = p.radius + radius;
-                if ((p.x - x) * (p.x - x) + (p.z - z) * (p.z - z) < reach * reach) return false;
-            }
-        }
+        for (int gx = x0; gx <= x1; ++gx)
+            f(Cell(gx, gz));
     }
-    return true;
+}
+
+bool SceneryPlacer::Free(float x, float z, float radius) const {
+    bool free = true;
+    ForEachCell(x, z, radius, [&](std::size_t cell) {
+        for (const Patch& p : cells_[cell]) {
+            const float reach = p.radius + radius;
+            if ((p.x - x) * (p.x - x) + (p.z - z) * (p.z - z) < reach * reach) free = false;
+        }
+    });
+    return free;
 }
 
 void SceneryPlacer::Occupy(float x, float z, float radius) {
-    const int x0 =
-        std::clamp(static_cast<int>(std::floor((x - radius - originX_) / cellSize_)), 0, cellsX_ - 1);
-    const int x1 =
-        std::clamp(static_cast<int>(std::floor((x + radius - originX_) / cellSize_)), 0, cellsX_ - 1);
-    const int z0 =
-        std::clamp(static_cast<int>(std::floor((z - radius - originZ_) / cellSize_)), 0, cellsZ_ - 1);
-    const int z1 =
-        std::clamp(static_cast<int>(std::floor((z + radius - originZ_) / cellSize_)), 0, cellsZ_ - 1);
-    for (int gz = z0; gz <= z1; ++gz) {
-        for (int gx = x0; gx <= x1; ++gx)
-            cells_[Cell(gx, gz)].push_back({x, z, radius});
-    }
+    ForEachCell(x, z, radius, [&](std::size_t cell) { cells_[cell].push_back({x, z, radius}); });
 }
 
 void SceneryPlacer::Reserve(float x, float z, float radius) {

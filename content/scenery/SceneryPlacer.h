@@ -39,6 +39,9 @@ class SceneryPlacer {
     std::size_t Cell(int x, int z) const {
         return static_cast<std::size_t>(z) * static_cast<std::size_t>(cellsX_) + static_cast<std::size_t>(x);
     }
+    // Calls f(cell) for every cell a round patch touches.
+    template <typename F>
+    void ForEachCell(float x, float z, float radius, F&& f) const;
     bool Free(float x, float z, float radius) const;
     void Occupy(float x, float z, float radius);
     // The lowest ground under a round footprint, or nothing when any of it lies under water.

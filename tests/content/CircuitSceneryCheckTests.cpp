@@ -170,9 +170,7 @@ TEST_F(CircuitSceneryCheck, EveryCircuitHasItsSkyLightRoadGroundAndScenery) {
         EXPECT_GT(Triangles(Part(d, "Barriers")), 1000u);
         EXPECT_GT(Triangles(Part(d, "Ground")), 1000u);
         EXPECT_GT(Triangles(Part(d, "FinishBanner")), 0u);
-        if (!d.data.Loop) {
-            EXPECT_GT(Triangles(Part(d, "StartGantry")), 0u);
-        }
+        EXPECT_GT(Triangles(Part(d, "StartGantry")), 0u);
         // Scenery all along the road: every stretch of it has models beside it.
         const Engine::GameObject* scenery = Part(d, "Scenery");
         ASSERT_NE(scenery, nullptr);
