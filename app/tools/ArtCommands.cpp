@@ -19,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
+#include "tools/CircuitArt.h"
 
 namespace App::Tools {
 namespace {
@@ -178,6 +179,60 @@ int ArtCar(const std::vector<std::string>& args) {
     return 0;
 }
 
+int ArtCircuit(const std::vector<std::string>& args) {
+    // args: CIRCUIT FILE [--at PERCENT] [--size WxH]
+    std::vector<std::string> names;
+    Game::Tools::CircuitArtOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg != "--at" && arg != "--size") {
+            if (arg.rfind("--", 0) == 0) return UsageError(("unexpected argument " + arg).c_str());
+            names.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) return UsageError((arg + " needs a value").c_str());
+        const std::string& value = args[++i];
+        const char* end = value.data() + value.size();
+        if (arg == "--at") {
+            float percent = -1.0f;
+            const auto [stop, ec] = std::from_chars(value.data(), end, percent);
+            if (ec != std::errc() || stop != end || percent < 0.0f || percent > 100.0f)
+                return UsageError("--at needs a percentage within 0..100");
+            options.ChasePercent = percent;
+            continue;
+        }
+        const std::size_t x = value.find('x');
+        int w = 0;
+        int h = 0;
+        const bool ok = x != std::string::npos &&
+                        std::from_chars(value.data(), value.data() + x, w).ptr == value.data() + x &&
+                        std::from_chars(value.data() + x + 1, end, h).ptr == end;
+        if (!ok || w < 16 || h < 16 || w > 4096 || h > 4096)
+            return UsageError("--size needs WxH, each within 16..4096");
+        options.Width = w;
+        options.Height = h;
+    }
+    if (names.size() != 2) return UsageError("art circuit needs CIRCUIT and FILE");
+    std::string error;
+    Game::Content::DressingReport report;
+    const std::optional<Engine::RgbaImage> picture =
+        Game::Tools::RenderCircuitArt(names[0], options, error, &report);
+    if (!picture) {
+        std::fprintf(stderr, "drift-tools: %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::uint8_t> png = Engine::EncodeToPNG(*picture);
+    if (!WriteOut(names[1], std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+        std::fprintf(stderr, "drift-tools: cannot write %s\n", names[1].c_str());
+        return 1;
+    }
+    std::printf(
+        "%s: %zu triangles (road %zu, barriers %zu, ground %zu, scenery %zu in %d models, gates %zu)\n",
+        names[0].c_str(), report.Total(), report.Road, report.Barriers, report.Ground, report.Scenery,
+        report.Models, report.Gates);
+    return 0;
+}
+
 }  // namespace
 
 void AddArtCommands(std::vector<ToolCommand>& out) {
@@ -196,6 +251,13 @@ void AddArtCommands(std::vector<ToolCommand>& out) {
     out.push_back({"art", "kinds",
                    "art kinds\n    list the sprite recipes with every setting they take and its default\n",
                    &ArtKinds});
+    out.push_back(
+        {"art", "circuit",
+         "art circuit CIRCUIT FILE [--at PERCENT] [--size WxH]\n"
+         "    draw one of the game's circuits as its scene builds it into the PNG FILE, with the\n"
+         "    software renderer: from above, and from behind the user's car at the start (or PERCENT\n"
+         "    along the road); prints its triangle counts\n",
+         &ArtCircuit});
 }
 
 }  // namespace App::Tools
