@@ -5,7 +5,7 @@
 
 #include "content/circuits/CircuitData.h"
 #include "content/pattern/PatternArt.h"
-#include "content/pattern/PatternLayer.h"
+#include "content/scenes/SceneLayers.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/MeshCollider.h"

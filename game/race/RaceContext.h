@@ -15,11 +15,12 @@ namespace Game::Race {
 // The phase of one player in a race; a player races in Straight, BrakingZone and Turn.
 enum class RaceState { None = 0, Intro = 1, Straight = 2, BrakingZone = 3, Turn = 4, Finished = 5 };
 
-// What the behaviours of the race's world (lane, cursor, car effects) need of the race manager, which is built
-// on top of them: the events they follow, with the arguments the race raises them with, the user's drift angle,
-// the floating words the cursor pops, and a way to find the race manager while it exists. The race manager
-// derives from this class, registers in its creation step and unregisters in its destruction step; isUser is
-// true exactly for player 0. Every event is raised on the main thread from inside the race's fixed step.
+// What the behaviours of the race's world (lane, cursor, car effects) need of the race manager, which is
+// built on top of them: the events they follow, with the arguments the race raises them with, the user's
+// drift angle, the floating words the cursor pops, and a way to find the race manager while it exists. The
+// race manager derives from this class, registers in its creation step and unregisters in its destruction
+// step; isUser is true exactly for player 0. Every event is raised on the main thread from inside the race's
+// fixed step.
 class RaceContext {
   public:
     RaceContext(const RaceContext&) = delete;

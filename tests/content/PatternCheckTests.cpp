@@ -11,9 +11,9 @@
 
 #include "content/circuits/CircuitScenes.h"
 #include "content/pattern/PatternArt.h"
-#include "content/pattern/PatternLayer.h"
 #include "content/pattern/PatternLook.h"
 #include "content/pattern/PatternTemplates.h"
+#include "content/scenes/SceneLayers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

@@ -22,8 +22,9 @@ using Game::Race::RaceContext;
 class TestRace : public Engine::Behaviour, public RaceContext {
   public:
     float UserDriftAngle() const override { return 0.0f; }
-    void CreateCursorTextEffect(Engine::Transform* /*position*/, const std::string& /*text*/, bool /*alignRight*/,
-                                float /*startDelay*/, const Engine::Color& /*color*/) override {}
+    void CreateCursorTextEffect(Engine::Transform* /*position*/, const std::string& /*text*/,
+                                bool /*alignRight*/, float /*startDelay*/,
+                                const Engine::Color& /*color*/) override {}
 
   protected:
     void Awake() override { RegisterRaceContext(*this); }
