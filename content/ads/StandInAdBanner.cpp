@@ -6,6 +6,7 @@
 #include "content/ads/StandInAdNetwork.h"
 #include "content/ads/StandInAdOverlay.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
 namespace Game::Content {

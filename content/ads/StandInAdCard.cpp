@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
 namespace Game::Content {

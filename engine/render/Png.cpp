@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace Engine {
 namespace {
@@ -28,7 +28,7 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeToPNG(const Image& image) {
+std::vector<std::uint8_t> EncodeToPNG(const RgbaImage& image) {
     if (image.empty() ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         return {};

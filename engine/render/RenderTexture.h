@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -19,21 +19,21 @@ class RenderTexture : public Texture {
     bool isPowerOfTwo() const { return isPowerOfTwo_; }
     void SetIsPowerOfTwo(bool value) { isPowerOfTwo_ = value; }
 
-    const Image& colorBuffer() const { return color_; }
-    Image& colorBuffer() { return color_; }
+    const RgbaImage& colorBuffer() const { return color_; }
+    RgbaImage& colorBuffer() { return color_; }
     // A copy of the colour buffer.
-    Image ReadPixels() const { return color_; }
+    RgbaImage ReadPixels() const { return color_; }
     // Called by the backend after drawing into it.
     void MarkRendered() { Touch(); }
 
   protected:
     void ReleaseData() override {
         Texture::ReleaseData();
-        color_ = Image();
+        color_ = RgbaImage();
     }
 
   private:
-    Image color_;
+    RgbaImage color_;
     int depthBits_;
     bool isPowerOfTwo_ = false;
 };

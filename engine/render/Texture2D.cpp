@@ -4,10 +4,10 @@
 
 namespace Engine {
 
-Texture2D::Texture2D(Image image) : Texture(image.width, image.height), image_(std::move(image)) {
+Texture2D::Texture2D(RgbaImage image) : Texture(image.width, image.height), image_(std::move(image)) {
     if (image_.width != width() || image_.height != height() ||
         image_.pixels.size() != static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()))
-        image_ = Image(width(), height());
+        image_ = RgbaImage(width(), height());
 }
 
 bool Texture2D::SetPixels(const std::vector<Color32>& pixels) {
@@ -21,7 +21,7 @@ bool Texture2D::SetPixels(const std::vector<Color32>& pixels) {
 
 void Texture2D::ReleaseData() {
     Texture::ReleaseData();
-    image_ = Image();
+    image_ = RgbaImage();
 }
 
 }  // namespace Engine

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -14,11 +14,11 @@ class Texture2D : public Texture {
   public:
     // Transparent black.
     Texture2D(int width, int height) : Texture(width, height), image_(this->width(), this->height()) {}
-    explicit Texture2D(Image image);
+    explicit Texture2D(RgbaImage image);
 
     Color32 GetPixel(int x, int y) const { return image_.GetPixel(x, y); }
     void SetPixel(int x, int y, Color32 c) { image_.SetPixel(x, y, c); }
-    const Image& image() const { return image_; }
+    const RgbaImage& image() const { return image_; }
     // Replaces every pixel; a list of another length than width x height is refused (an error is logged).
     bool SetPixels(const std::vector<Color32>& pixels);
     void Apply() { Touch(); }
@@ -27,7 +27,7 @@ class Texture2D : public Texture {
     void ReleaseData() override;
 
   private:
-    Image image_;
+    RgbaImage image_;
 };
 
 }  // namespace Engine

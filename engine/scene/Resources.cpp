@@ -59,7 +59,7 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
     GetTables().templates[std::move(path)] = std::move(entry);
 }
 
-AudioClip* Resources::RegisterAudioClip(const std::string& path, float lengthSeconds) {
+AudioClip* Resources::RegisterAudioClip(std::string path, float lengthSeconds) {
     if (!CheckPath(path, "clip")) return nullptr;
     auto clip = std::make_unique<AudioClip>(path, lengthSeconds);
     return Place(GetTables().clips, std::move(path), std::move(clip));
@@ -75,13 +75,13 @@ AudioClip* Resources::RegisterAudioClip(std::string path, AudioClipData data) {
     return Place(GetTables().clips, std::move(path), std::move(clip));
 }
 
-Sprite* Resources::RegisterSprite(const std::string& path, float width, float height, float pixelsPerUnit) {
+Sprite* Resources::RegisterSprite(std::string path, float width, float height, float pixelsPerUnit) {
     if (!CheckPath(path, "sprite")) return nullptr;
     auto sprite = std::make_unique<Sprite>(path, Rect(0, 0, width, height), pixelsPerUnit);
     return Place(GetTables().sprites, std::move(path), std::move(sprite));
 }
 
-Font* Resources::RegisterFont(const std::string& name) {
+Font* Resources::RegisterFont(std::string name) {
     if (!CheckPath(name, "font")) return nullptr;
     auto font = std::make_unique<Font>(name);
     return Place(GetTables().fonts, std::move(name), std::move(font));

@@ -28,9 +28,8 @@ class Resources {
     static AudioClip* RegisterAudioClip(std::string path, float lengthSeconds);
     static AudioClip* RegisterAudioClip(std::string path, AudioClipData data);
     // A sprite of width x height pixels.
-    static Sprite* RegisterSprite(const std::string& path, float width, float height,
-                                  float pixelsPerUnit = 100.0f);
-    static Font* RegisterFont(const std::string& name);
+    static Sprite* RegisterSprite(std::string path, float width, float height, float pixelsPerUnit = 100.0f);
+    static Font* RegisterFont(std::string name);
     // `file` is relative to the built-in data directory and may not climb out of it ("..", absolute paths are
     // refused with an error).
     static bool RegisterDataFile(std::string name, const std::filesystem::path& file);

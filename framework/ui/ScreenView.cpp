@@ -4,8 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 #include "framework/core/Utils/Scene.h"
 #include "framework/ui/ControlInput.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Toggle.h"
 
 namespace Engine {
 class Canvas;

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/Image.h"
 #include "framework/core/Singleton.h"
 #include "framework/ui/Easing.h"
 

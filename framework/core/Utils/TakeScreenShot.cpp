@@ -10,20 +10,20 @@
 
 namespace TessaroPlatform::Utils {
 
-Engine::Image TakeScreenShot::Screenshot() {
+Engine::RgbaImage TakeScreenShot::Screenshot() {
     Engine::Camera* camera = Engine::Camera::main();
     if (camera == nullptr) return {};
     Engine::RenderTexture target(camera->pixelWidth(), camera->pixelHeight(), 32);
     Engine::RenderTexture* previous = camera->targetTexture();
     camera->SetTargetTexture(&target);
     camera->Render();
-    Engine::Image image = target.ReadPixels();
+    Engine::RgbaImage image = target.ReadPixels();
     camera->SetTargetTexture(previous);
     return image;
 }
 
 bool TakeScreenShot::SaveScreenshotToFile(const std::filesystem::path& path) {
-    const Engine::Image image = Screenshot();
+    const Engine::RgbaImage image = Screenshot();
     if (image.empty()) {
         Engine::Log::Warning("No main camera to take a screenshot with");
         return false;

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 #include "tests/engine/math/MathTestUtil.h"
 #include "tests/engine/render/PngTestUtil.h"
 #include "tests/engine/render/RenderTestUtil.h"
@@ -178,7 +178,7 @@ TEST_F(CameraTest, SetMatricesAreKeptUntilReset) {
 }
 
 TEST(PngTest, EncodesRgbaRowsTopFirstWithValidChunks) {
-    Image image(3, 2);
+    RgbaImage image(3, 2);
     image.SetPixel(0, 0, Color32(255, 0, 0, 255));  // bottom left
     image.SetPixel(2, 1, Color32(0, 0, 255, 128));  // top right
     const std::vector<std::uint8_t> png = EncodeToPNG(image);
@@ -193,7 +193,7 @@ TEST(PngTest, EncodesRgbaRowsTopFirstWithValidChunks) {
     EXPECT_EQ(bottomLeft.r, 255);
     EXPECT_EQ(decoded->rowsTopFirst[1][1].a, 0);
 
-    EXPECT_TRUE(EncodeToPNG(Image()).empty());
+    EXPECT_TRUE(EncodeToPNG(RgbaImage()).empty());
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST_F(UtilsTest, ScreenshotRendersIntoItsOwnTextureAndGivesTheCameraItsTargetBa
     camObject->SetTag("MainCamera");
     Camera* camera = camObject->AddComponent<Camera>();
     camera->SetBackgroundColor(Color(1, 0, 0, 1));
-    const Image shot = TessaroPlatform::Utils::TakeScreenShot::Screenshot();
+    const RgbaImage shot = TessaroPlatform::Utils::TakeScreenShot::Screenshot();
     EXPECT_EQ(shot.width, 16);
     EXPECT_EQ(shot.height, 10);
     EXPECT_EQ(shot.GetPixel(15, 9).r, 255);
@@ -312,7 +312,7 @@ TEST_F(UtilsTest, ScreenshotRendersIntoItsOwnTextureAndGivesTheCameraItsTargetBa
 
     RenderTexture own(4, 2, 16);
     camera->SetTargetTexture(&own);
-    const Image second = TessaroPlatform::Utils::TakeScreenShot::Screenshot();
+    const RgbaImage second = TessaroPlatform::Utils::TakeScreenShot::Screenshot();
     EXPECT_EQ(second.width, 4);
     EXPECT_EQ(second.GetPixel(0, 0).r, 255);
     EXPECT_EQ(camera->targetTexture(), &own);

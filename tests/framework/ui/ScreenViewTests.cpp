@@ -1,7 +1,9 @@
 // The controller and view bases: defaults, activation, the view's lists and its input switches.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 #include "framework/ui/ControlInput.h"
 #include "framework/ui/LoadingProgressUpdate.h"
 #include "tests/framework/ui/ScreenTestSupport.h"

@@ -1,10 +1,10 @@
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 #include <algorithm>
 
 namespace Engine {
 
-void Image::Fill(int x0, int y0, int x1, int y1, Color32 c) {
+void RgbaImage::Fill(int x0, int y0, int x1, int y1, Color32 c) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, width);

@@ -9,14 +9,14 @@ namespace Engine {
 
 // A CPU-side 32-bit RGBA picture (a value). Rows are stored from the bottom up: pixel (0, 0) is the
 // bottom-left corner.
-struct Image {
+struct RgbaImage {
     int width = 0;
     int height = 0;
     std::vector<Color32> pixels;  // width * height, row by row from the bottom
 
-    Image() = default;
+    RgbaImage() = default;
     // Transparent black.
-    Image(int w, int h) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
+    RgbaImage(int w, int h) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
         pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                       Color32(0, 0, 0, 0));
     }
@@ -43,6 +43,6 @@ struct Image {
 
 // The image as a PNG file (8-bit RGBA, no interlacing; the top row first, as PNG stores it). Empty for an
 // empty image.
-std::vector<std::uint8_t> EncodeToPNG(const Image& image);
+std::vector<std::uint8_t> EncodeToPNG(const RgbaImage& image);
 
 }  // namespace Engine
