@@ -28,19 +28,20 @@ class Ticking : public Engine::Behaviour {
 
 class Idle : public Engine::Behaviour {};
 
-// 100 objects of `count / 100` behaviours each; every `everyNth` behaviour is a T, the others are U.
-template <typename T, typename U>
-void Populate(int count, int everyNth) {
+using Adder = void (*)(Engine::GameObject*);
+template <typename T>
+void Add(Engine::GameObject* go) {
+    go->AddComponent<T>();
+}
+
+// 100 objects of `count / 100` behaviours each; every `everyNth` behaviour is added by `nth`, the others by
+// `others`.
+void Populate(int count, int everyNth, Adder nth, Adder others) {
     int made = 0;
     for (int o = 0; o < 100; ++o) {
         Engine::GameObject* go = Engine::GameObject::Create("Object");
-        for (int c = 0; c < count / 100; ++c, ++made) {
-            if (made % everyNth == 0) {
-                go->AddComponent<T>();
-            } else {
-                go->AddComponent<U>();
-            }
-        }
+        for (int c = 0; c < count / 100; ++c, ++made)
+            (made % everyNth == 0 ? nth : others)(go);
     }
 }
 
@@ -49,7 +50,7 @@ void Populate(int count, int everyNth) {
 static void BM_WorldTick(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine::World world(std::make_unique<Engine::ManualRealClock>());
-    Populate<Empty, Empty>(count, 1);
+    Populate(count, 1, &Add<Empty>, &Add<Empty>);
     for (int i = 0; i < 3; ++i)
         world.Tick(1.0f / 60.0f);  // first-frame steps done: steady state
     Bench::MeasureFrames(state, world, static_cast<double>(count), "component");
@@ -59,7 +60,7 @@ BENCHMARK(BM_WorldTick)->Arg(10000)->Unit(benchmark::kMicrosecond);
 static void BM_WorldTickSparse(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine::World world(std::make_unique<Engine::ManualRealClock>());
-    Populate<Ticking, Idle>(count, 100);
+    Populate(count, 100, &Add<Ticking>, &Add<Idle>);
     for (int i = 0; i < 3; ++i)
         world.Tick(1.0f / 60.0f);
     Bench::MeasureFrames(state, world, static_cast<double>(count), "component");
