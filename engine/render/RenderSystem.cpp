@@ -106,18 +106,41 @@ bool RenderSystem::HasCallback(const RenderObjectCallback* callback) const {
 // Rendering
 
 void RenderSystem::RenderFrame() {
-    std::vector<Camera*> found;
+    RenderFrame(world_.fixedStepFraction());
+}
+
+void RenderSystem::RenderFrame(float stepFraction) {
+    std::vector<Camera*>& found = frameCameras_;
+    found.clear();
     world_.FindObjectsOfType<Camera>(found);
     std::erase_if(found, [](const Camera* c) { return !c->isActiveAndEnabled(); });
     std::stable_sort(found.begin(), found.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     // Handles: a camera's callbacks may destroy a camera that renders later in the frame.
-    std::vector<Ref<Camera>> cameras(found.begin(), found.end());
+    std::vector<Ref<Camera>>& cameras = frameCameraRefs_;
+    cameras.assign(found.begin(), found.end());
+    stepFraction_ = stepFraction;
+    inFrame_ = true;
+    struct LeaveFrame {
+        bool& inFrame;
+        ~LeaveFrame() { inFrame = false; }
+    } leave{inFrame_};
     backend_->BeginFrame();
     for (const Ref<Camera>& camera : cameras) {
         if (camera && camera->isActiveAndEnabled()) RenderCamera(*camera);
     }
     backend_->EndFrame();
+    cameras.clear();
+}
+
+Matrix4x4 RenderSystem::DrawnMatrix(const Transform& transform) const {
+    return world_.fixedStepPoses().DrawnLocalToWorld(transform, stepFraction_);
+}
+
+Bounds RenderSystem::DrawnBounds(const MeshRenderer& renderer) const {
+    if (world_.fixedStepPoses().empty()) return renderer.bounds();
+    const Mesh& mesh = *renderer.meshFilter()->sharedMesh();
+    return TransformBounds(mesh.bounds(), DrawnMatrix(*renderer.transform()));
 }
 
 RenderSystem::Pass& RenderSystem::PassAt(int nesting) {
@@ -143,14 +166,19 @@ void RenderSystem::RenderCamera(Camera& camera) {
     CameraDrawList& list = pass.list;
     list.Clear();
     pass.visible.clear();
+    // A camera rendered on demand between frames draws fixed-step motion where the frame would.
+    if (!inFrame_) stepFraction_ = world_.fixedStepFraction();
 
     // Culling sees the camera as it is when its render begins.
-    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const FixedStepPoses& poses = world_.fixedStepPoses();
+    const Transform& eye = *camera.transform();
+    const Vector3 eyePosition = poses.DrawnPosition(eye, stepFraction_);
+    const Matrix4x4 view = camera.WorldToCameraMatrixAt(eyePosition, poses.DrawnRotation(eye, stepFraction_));
     const Matrix4x4 projection = camera.projectionMatrix();
     const Frustum frustum = Frustum::FromMatrix(projection * view);
     const std::uint32_t mask = camera.cullingMask();
     for (MeshRenderer* r : renderers_) {
-        if (IsDrawable(*r, mask) && frustum.Intersects(r->bounds())) pass.visible.push_back(r);
+        if (IsDrawable(*r, mask) && frustum.Intersects(DrawnBounds(*r))) pass.visible.push_back(r);
     }
 
     const std::uint64_t removalsBefore = removals_;
@@ -175,7 +203,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     list.camera = &camera;
     list.cameraId = camera.GetInstanceID();
     list.nesting = nesting;
-    list.position = camera.transform()->position();
+    list.position = eyePosition;
     list.worldToCamera = view;
     list.projection = projection;
     list.viewport = camera.pixelRect();
@@ -222,7 +250,7 @@ void RenderSystem::RunCallbacks(Pass& pass, Camera& camera, std::uint64_t remova
 void RenderSystem::AddMeshItems(CameraDrawList& list, const MeshRenderer& renderer,
                                 const Matrix4x4& view) const {
     const Mesh& mesh = *renderer.meshFilter()->sharedMesh();
-    const Matrix4x4 toWorld = renderer.transform()->localToWorldMatrix();
+    const Matrix4x4 toWorld = DrawnMatrix(*renderer.transform());
     const float depth = ViewDepth(view, TransformBounds(mesh.bounds(), toWorld).center);
     const auto& materials = renderer.sharedMaterials();
     const int count = std::min(mesh.subMeshCount(), static_cast<int>(materials.size()));
@@ -253,7 +281,7 @@ void RenderSystem::AddParticleItems(CameraDrawList& list, const Frustum& frustum
             continue;
         if (!LayerMask::Contains(mask, ps->gameObject()->layer())) continue;
         const std::size_t first = list.particles.size();
-        const Bounds box = ps->CollectRenderParticles(list.particles);
+        const Bounds box = ps->CollectRenderParticles(list.particles, DrawnMatrix(*ps->transform()));
         if (!frustum.Intersects(box)) {
             list.particles.resize(first);
             continue;
