@@ -11,6 +11,12 @@ struct CommandLine {
     bool headless = false;
     int frames = 0;
     std::string dataDir;
+    // The window: its size in points (0 x 0: the default, 1280 x 720) and whether it fills the screen.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool fullscreen = false;
+    // A PNG file to write the last frame to.
+    std::string screenshot;
     // The desktop's stand-in ad network: "on", "fail" or "none".
     std::string ads = "on";
     std::vector<std::string> positional;

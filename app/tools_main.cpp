@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameStart.h"
+#include "app/WindowRun.h"
 #include "content/audio/SoundBank.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/Paths.h"
+#include "engine/scene/SceneManager.h"
 #include "game/data/DocumentManager.h"
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/User.h"
@@ -45,7 +48,12 @@ constexpr const char* kUsage =
     "                    game's own \"gatewayPassword\" setting; stop with Ctrl-C\n"
     "  record show       print the player record of the data directory, deciphered, as indented JSON\n"
     "  record reset      replace the player record of the data directory with a new default record (the\n"
-    "                    start values of the tuning sheet as the game would load it); asks nothing\n";
+    "                    start values of the tuning sheet as the game would load it); asks nothing\n"
+    "  screenshot FILE [--scene NAME] [--frames N] [--window WxH]\n"
+    "                    start the game as drift does in a window that is not shown, also load the scene\n"
+    "                    NAME (a circuit, say) beside it, draw N frames (default 120) and write the last\n"
+    "                    one to FILE as a PNG; without a display run it under\n"
+    "                    xvfb-run -a -s '-screen 0 1920x1080x24' drift-tools screenshot FILE\n";
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "drift-tools: %s\n%s", problem, kUsage);
@@ -221,6 +229,43 @@ int RecordReset() {
     return 0;
 }
 
+int Screenshot(App::CommandLine cmd, const std::vector<std::string>& args) {
+    // args: FILE [--scene NAME]
+    std::optional<std::string> file;
+    std::optional<std::string> scene;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--scene") {
+            if (i + 1 >= args.size()) return Usage("--scene needs a scene name");
+            scene = args[++i];
+        } else if (!file && args[i].rfind("--", 0) != 0) {
+            file = args[i];
+        } else {
+            return Usage(("unexpected argument " + args[i]).c_str());
+        }
+    }
+    if (!file) return Usage("screenshot needs the PNG file to write");
+    std::string why;
+    if (!App::DisplayPresent(why)) {
+        std::fprintf(stderr,
+                     "drift-tools: a screenshot needs a display (%s); run it under "
+                     "xvfb-run -a -s '-screen 0 1920x1080x24' drift-tools screenshot %s\n",
+                     why.c_str(), file->c_str());
+        return 1;
+    }
+    cmd.screenshot = *file;
+    Engine::World world;
+    App::GameStart game(cmd, /*closeAdsWhenCountdownEnds=*/false);
+    if (scene) {
+        // Only the scene table's names load: a name from the command line is never a path.
+        if (!Engine::SceneRegistry::Contains(*scene)) {
+            std::fprintf(stderr, "drift-tools: there is no scene %s\n", scene->c_str());
+            return 1;
+        }
+        Engine::SceneManager::Get().LoadSceneAsync(*scene, Engine::LoadSceneMode::Additive);
+    }
+    return App::RunInWindow(world, cmd, cmd.frames > 0 ? cmd.frames : 120, "drift-tools");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +294,7 @@ int main(int argc, char** argv) {
     }
     if (command == "audio" && sub == "render") return AudioRender({p.begin() + 2, p.end()});
     if (command == "gateway" && sub == "serve") return GatewayServe({p.begin() + 2, p.end()});
+    if (command == "screenshot") return Screenshot(cmd, {p.begin() + 1, p.end()});
     if (command == "record" && (sub == "show" || sub == "reset")) {
         if (p.size() != 2) return Usage(("record " + sub + " takes no arguments").c_str());
         return sub == "show" ? RecordShow() : RecordReset();

@@ -114,8 +114,11 @@ void RenderSystem::RenderFrame(float stepFraction) {
     found.clear();
     world_.FindObjectsOfType<Camera>(found);
     std::erase_if(found, [](const Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // By depth, equal depths in hierarchy order: an insertion sort, stable and with no buffer to allocate.
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        for (std::size_t j = i; j > 0 && found[j]->depth() < found[j - 1]->depth(); --j)
+            std::swap(found[j], found[j - 1]);
+    }
     // Handles: a camera's callbacks may destroy a camera that renders later in the frame.
     std::vector<Ref<Camera>>& cameras = frameCameraRefs_;
     cameras.assign(found.begin(), found.end());
@@ -192,13 +195,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (IsDrawable(*r, mask)) AddMeshItems(list, *r, view);
     }
     AddParticleItems(list, frustum, view, mask);
-    std::stable_sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.renderQueue != b.renderQueue ? a.renderQueue < b.renderQueue : a.depth < b.depth;
+    // Ties keep the order the items were made in (their sequence), so an unstable sort does, without the
+    // buffer a stable one allocates every frame.
+    std::sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.sequence < b.sequence;
     });
-    std::stable_sort(
-        list.transparent.begin(), list.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.renderQueue != b.renderQueue ? a.renderQueue < b.renderQueue : a.depth > b.depth;
-        });
+    std::sort(list.transparent.begin(), list.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
 
     list.camera = &camera;
     list.cameraId = camera.GetInstanceID();
@@ -268,6 +276,7 @@ void RenderSystem::AddMeshItems(CameraDrawList& list, const MeshRenderer& render
         item.mesh = &mesh;
         item.subMesh = s;
         item.localToWorld = toWorld;
+        item.sequence = static_cast<std::uint32_t>(list.opaque.size() + list.transparent.size());
         (material->isTransparent() ? list.transparent : list.opaque).push_back(item);
     }
 }
@@ -296,6 +305,7 @@ void RenderSystem::AddParticleItems(CameraDrawList& list, const Frustum& frustum
         item.particleSystem = ps;
         item.firstParticle = first;
         item.particleCount = list.particles.size() - first;
+        item.sequence = static_cast<std::uint32_t>(list.opaque.size() + list.transparent.size());
         (material->isTransparent() ? list.transparent : list.opaque).push_back(item);
     }
 }

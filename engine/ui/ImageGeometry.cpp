@@ -219,7 +219,11 @@ void RadialFill(const Rect& rect, const Rect& uv, const Vector2& centre, float s
         if (a > 1e-4f && a < span - 1e-4f) angles[count++] = a;
     }
     angles[count++] = span;
-    std::sort(angles.begin(), angles.begin() + static_cast<std::ptrdiff_t>(count));
+    // At most six: sorted in place by insertion.
+    for (std::size_t i = 1; i < count; ++i) {
+        for (std::size_t j = i; j > 0 && angles[j] < angles[j - 1]; --j)
+            std::swap(angles[j], angles[j - 1]);
+    }
 
     const Vector2 centreUv = UvAt(rect, uv, centre);
     auto pointAt = [&](float relative) {

@@ -1,0 +1,29 @@
+#include "app/GameStart.h"
+
+#include "content/circuits/CircuitScenes.h"
+#include "content/scenes/BootScene.h"
+#include "content/scenes/ScreenScenes.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/Localization.h"
+
+namespace App {
+
+GameStart::GameStart(const CommandLine& cmd, bool closeAdsWhenCountdownEnds) {
+    Engine::Localization::SetLanguage("English");
+    // The ad plug-in's calls run on the device's UI thread, apart from the game's, as on a phone.
+    Engine::AndroidBridge::StartUiThread();
+    adNetwork_ = Game::Content::StandInAdNetwork::Install(
+        *Game::Content::StandInAdNetwork::ModeFromName(cmd.ads), closeAdsWhenCountdownEnds);
+    Game::Content::RegisterBootScene();
+    Game::Content::RegisterScreenScenes();
+    Game::Content::RegisterCircuitScenes();
+    boot_ = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
+                                                       Engine::LoadSceneMode::Additive);
+}
+
+GameStart::~GameStart() {
+    Engine::AndroidBridge::StopUiThread();
+    Engine::AndroidBridge::UnregisterAll();
+}
+
+}  // namespace App
