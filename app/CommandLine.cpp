@@ -37,6 +37,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.help = true;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--audio") {
+            out.audio = true;
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (arg == "--ads") {

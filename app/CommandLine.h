@@ -9,6 +9,8 @@ namespace App {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    // Play the game's sound also headless or while taking a screenshot (a window always plays it).
+    bool audio = false;
     int frames = 0;
     std::string dataDir;
     // The window: its size in points (0 x 0: the default, 1280 x 720) and whether it fills the screen.

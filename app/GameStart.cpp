@@ -1,6 +1,10 @@
 #include "app/GameStart.h"
 
+#include <chrono>
+
+#include "content/cars/CarTemplates.h"
 #include "content/circuits/CircuitScenes.h"
+#include "content/pattern/PatternTemplates.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "engine/platform/AndroidBridge.h"
@@ -14,9 +18,15 @@ GameStart::GameStart(const CommandLine& cmd, bool closeAdsWhenCountdownEnds) {
     Engine::AndroidBridge::StartUiThread();
     adNetwork_ = Game::Content::StandInAdNetwork::Install(
         *Game::Content::StandInAdNetwork::ModeFromName(cmd.ads), closeAdsWhenCountdownEnds);
+    const auto paintStart = std::chrono::steady_clock::now();
+    atlas_ = Game::Content::SpriteAtlas::RegisterBuiltIn();
+    paintMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paintStart).count();
     Game::Content::RegisterBootScene();
     Game::Content::RegisterScreenScenes();
     Game::Content::RegisterCircuitScenes();
+    Game::Content::RegisterPatternTemplates();
+    Game::Content::RegisterCarTemplates();
     boot_ = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
                                                        Engine::LoadSceneMode::Additive);
 }

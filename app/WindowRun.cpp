@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/backends/GameWindow.h"
+#include "engine/backends/SdlAudioDevice.h"
 #include "engine/backends/SdlWindow.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
@@ -28,6 +29,16 @@ bool DisplayPresent(std::string& why) {
     return Engine::SdlWindow::DisplayAvailable(why);
 }
 
+bool OpenSound(Engine::SdlAudioDevice& audio, const char* program) {
+    if (audio.Open()) {
+        std::printf("%s: audio: %s, %d Hz stereo\n", program, audio.driverName().c_str(),
+                    Engine::SdlAudioDevice::kSampleRate);
+        return true;
+    }
+    std::printf("%s: audio: no output device, silent\n", program);
+    return false;
+}
+
 int RunInWindow(Engine::World& world, const CommandLine& cmd, int frames, const char* program) {
     std::string error;
     std::unique_ptr<Engine::GameWindow> window =
@@ -41,11 +52,15 @@ int RunInWindow(Engine::World& world, const CommandLine& cmd, int frames, const 
     std::printf("%s: window %dx%d pixels, %d-sample multisampling, %s\n", program, Engine::Screen::width(),
                 Engine::Screen::height(), renderer.samples(),
                 window->window().vsync() ? "vsync" : "paced by the clock");
+    // The sound starts with the window and stops before it closes, while the world is still current.
+    Engine::SdlAudioDevice audio;
+    if (!screenshot || cmd.audio) OpenSound(audio, program);
     std::fflush(stdout);
     for (int i = 0; frames == 0 || i < frames; ++i) {
         if (!window->RunFrame(screenshot ? 1.0f / 60.0f : -1.0f)) break;
         if (Engine::Application::quitRequested()) break;
     }
+    audio.Close();
     if (screenshot) {
         if (!window->WriteScreenshot(cmd.screenshot, error)) {
             std::fprintf(stderr, "%s: %s\n", program, error.c_str());

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GameStart.h"
 #include "app/WindowRun.h"
+#include "engine/backends/SdlAudioDevice.h"
 #include "engine/core/World.h"
 #include "game/data/DocumentManager.h"
 
@@ -25,6 +26,9 @@ constexpr const char* kUsage =
     "  --screenshot FILE draw N frames (--frames, default 120) in a window that is not shown and write the\n"
     "                    last one to FILE as a PNG; without a display of your own run it under\n"
     "                    xvfb-run -a -s '-screen 0 1920x1080x24' drift --screenshot FILE\n"
+    "  --audio           play the game's sound also headless or while taking a screenshot (a window always\n"
+    "                    plays it; SDL_AUDIODRIVER picks the driver); without a device the run goes on "
+    "silent\n"
     "  --ads MODE        the desktop's stand-in ad network: on (default: ads load after a short delay and\n"
     "                    show as a full-screen card with a 5 s countdown, or a strip at the bottom; in a\n"
     "                    window the player closes a card with its button, headless it closes itself after\n"
@@ -33,13 +37,40 @@ constexpr const char* kUsage =
 
 // Frames are paced at 60 per second of real time, as on a device: downloads and real-time clocks then see the
 // time a player would.
-void RunHeadless(Engine::World& world, int frames) {
+void RunHeadless(Engine::World& world, int frames, bool sound) {
+    Engine::SdlAudioDevice audio;
+    if (sound) App::OpenSound(audio, "drift");
     constexpr auto kFrame = std::chrono::microseconds(16667);
     auto next = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         world.Tick(std::chrono::duration<float>(kFrame).count());
         next += kFrame;
         std::this_thread::sleep_until(next);
+    }
+    audio.Close();
+}
+
+void Report(const App::GameStart& game, const App::CommandLine& cmd, const Engine::World& world,
+            bool windowed) {
+    std::printf("drift: %s run of %llu frames (%.2f s of game time), %zu objects\n",
+                windowed ? "window" : "headless", static_cast<unsigned long long>(Engine::Time::frameCount()),
+                Engine::Time::time(), world.objectCount());
+    if (const auto* atlas = game.atlas()) {
+        std::printf("drift: %zu sprites painted into a %d x %d atlas in %.1f ms\n", atlas->Entries().size(),
+                    atlas->Width(), atlas->Height(), game.paintMilliseconds());
+    }
+    if (auto* documents = Game::Managers::DocumentManager::Instance()) {
+        std::printf("drift: game data (%s): %zu car classes, %zu races, %zu tournaments\n",
+                    documents->UsedCache() ? "downloaded sheets" : "built-in sheets",
+                    documents->CarClassesList().size(), documents->RacesList().size(),
+                    documents->TournamentsList().size());
+    }
+    if (const auto& ads = game.adNetwork()) {
+        const auto counts = ads->AdCounts();
+        std::printf("drift: ads (stand-in network, %s): %d shown, %d closed, %d rewarded, %d failed loads\n",
+                    cmd.ads.c_str(), counts.shown, counts.closed, counts.rewarded, counts.failedLoads);
+    } else {
+        std::printf("drift: ads: no ad network\n");
     }
 }
 
@@ -79,37 +110,18 @@ int main(int argc, char** argv) {
     {
         // In a window the player closes an ad's card with its button; headless nobody clicks, so a card
         // closes itself when its countdown ends.
-        App::GameStart game(cmd, /*closeAdsWhenCountdownEnds=*/!windowed);
+        const App::GameStart game(cmd, /*closeAdsWhenCountdownEnds=*/!windowed);
         if (windowed) {
             const int frames = cmd.frames > 0 ? cmd.frames : (cmd.screenshot.empty() ? 0 : 120);
             status = App::RunInWindow(world, cmd, frames, "drift");
         } else {
-            RunHeadless(world, cmd.frames > 0 ? cmd.frames : 120);
+            RunHeadless(world, cmd.frames > 0 ? cmd.frames : 120, cmd.audio);
         }
         if (!game.boot().isDone()) {
             std::fprintf(stderr, "drift: the boot scene did not load\n");
             return status != 0 ? status : 1;
         }
-
-        auto* documents = Game::Managers::DocumentManager::Instance();
-        std::printf("drift: %s run of %llu frames (%.2f s of game time), %zu objects\n",
-                    windowed ? "window" : "headless",
-                    static_cast<unsigned long long>(Engine::Time::frameCount()), Engine::Time::time(),
-                    world.objectCount());
-        if (documents) {
-            std::printf("drift: game data (%s): %zu car classes, %zu races, %zu tournaments\n",
-                        documents->UsedCache() ? "downloaded sheets" : "built-in sheets",
-                        documents->CarClassesList().size(), documents->RacesList().size(),
-                        documents->TournamentsList().size());
-        }
-        if (const auto& ads = game.adNetwork()) {
-            const auto counts = ads->AdCounts();
-            std::printf(
-                "drift: ads (stand-in network, %s): %d shown, %d closed, %d rewarded, %d failed loads\n",
-                cmd.ads.c_str(), counts.shown, counts.closed, counts.rewarded, counts.failedLoads);
-        } else {
-            std::printf("drift: ads: no ad network\n");
-        }
+        Report(game, cmd, world, windowed);
     }
     // The world's shutdown (every destruction step: the settings store and the player record are flushed)
     // runs as it goes out of scope.

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/Audio/AudioManager.h"
+#include "framework/core/Bindings/AudioManagerBindings.h"
 #include "framework/core/Bindings/InstanceManagerBindings.h"
 #include "framework/core/Instancing/InstanceManager.h"
 #include "framework/ui/ScreenManager.h"
@@ -45,6 +46,8 @@ void RegisterBootScene() {
         // order: they come after the managers and before anything that loads a screen.
         Engine::GameObject::Create("InstanceManagerBindings")
             ->AddComponent<TessaroPlatform::Bindings::InstanceManagerBindings>();
+        Engine::GameObject::Create("AudioManagerBindings")
+            ->AddComponent<TessaroPlatform::Bindings::AudioManagerBindings>();
     });
 }
 

@@ -81,6 +81,13 @@ Sprite* Resources::RegisterSprite(std::string path, float width, float height, f
     return Place(GetTables().sprites, std::move(path), std::move(sprite));
 }
 
+Sprite* Resources::RegisterSprite(std::string path, std::shared_ptr<const Texture2D> texture, Rect rect,
+                                  float pixelsPerUnit, Vector4 border) {
+    if (!CheckPath(path, "sprite")) return nullptr;
+    auto sprite = std::make_unique<Sprite>(path, rect, pixelsPerUnit, border, std::move(texture));
+    return Place(GetTables().sprites, std::move(path), std::move(sprite));
+}
+
 Font* Resources::RegisterFont(std::string name) {
     if (!CheckPath(name, "font")) return nullptr;
     auto font = std::make_unique<Font>(name);

@@ -27,8 +27,12 @@ class Resources {
     // valid (`AudioClipData::IsValid`) are refused with an error and give null.
     static AudioClip* RegisterAudioClip(std::string path, float lengthSeconds);
     static AudioClip* RegisterAudioClip(std::string path, AudioClipData data);
-    // A sprite of width x height pixels.
+    // A sprite of width x height pixels, without a texture.
     static Sprite* RegisterSprite(std::string path, float width, float height, float pixelsPerUnit = 100.0f);
+    // A sprite drawn from `rect` of `texture` (pixels, origin bottom left) with a nine-slice `border` in
+    // pixels (left, bottom, right, top).
+    static Sprite* RegisterSprite(std::string path, std::shared_ptr<const Texture2D> texture, Rect rect,
+                                  float pixelsPerUnit, Vector4 border = Vector4());
     static Font* RegisterFont(std::string name);
     // `file` is relative to the built-in data directory and may not climb out of it ("..", absolute paths are
     // refused with an error).

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/Audio/AudioManager.h"
+#include "framework/core/Bindings/AudioManagerBindings.h"
 #include "framework/core/Bindings/InstanceManagerBindings.h"
 #include "framework/core/Instancing/InstanceManager.h"
+#include "framework/ui/ControlInput.h"
 #include "framework/ui/ScreenController.h"
 #include "framework/ui/ScreenManager.h"
 #include "framework/ui/TutorialManager.h"
@@ -81,23 +84,42 @@ TEST(BootScene, LoadsEveryManagerInDependencyOrder) {
     Engine::SettingsStore::Instance().Close();
 }
 
-// A screen of this test, and a component that loads it at its first frame, as the game's start-up will.
+// A screen of this test with the menus' music, and a component that does at its first frame what the
+// game's start-up will: it loads the sounds and binds the click sounds, then loads and shows a screen.
 class BootProbeScreen : public TessaroPlatform::UI::ScreenController {
   public:
     std::string SceneName() const override { return "TEST_BootProbeScreen"; }
+    std::string AudioName() const override { return "Audio/Music/music_menu_loop_1"; }
 };
 
 class LoadsAScreenAtItsFirstFrame : public Engine::Behaviour {
   public:
     BootProbeScreen* loaded = nullptr;
+    TessaroPlatform::Audio::AudioControllerPtr music;
+    bool clickHeard = false;
 
   protected:
     void Start() override {
-        loaded = TessaroPlatform::UI::ScreenManager::Instance()->LoadAsyncOrGetScreen<BootProbeScreen>();
+        using TessaroPlatform::UI::ButtonActionId;
+        auto* audio = TessaroPlatform::Audio::AudioManager::Instance();
+        music = audio->LoadMusic("Audio/Music/music_menu_loop_1", 0.5f);
+        const auto click = audio->LoadSoundFX("Audio/SFX/UI/button", true, 1.0f);
+        TessaroPlatform::Bindings::AudioManagerBindings::Instance()->RegisterOnGlobalInputClickAudio(
+            ButtonActionId::Button, click);
+        auto* button =
+            Engine::GameObject::Create("Button")->AddComponent<TessaroPlatform::UI::ControlInput>();
+        button->SetActionOnClick(ButtonActionId::Button);
+        Engine::PointerEventData press;
+        button->OnPointerClick(press);
+        clickHeard = click->AudioSource()->isPlaying();
+
+        auto* screens = TessaroPlatform::UI::ScreenManager::Instance();
+        loaded = screens->LoadAsyncOrGetScreen<BootProbeScreen>();
+        screens->ShowScreen(loaded, TessaroPlatform::UI::ShowParameters::Defaults());
     }
 };
 
-TEST(BootScene, TheBindingsSubscribeBeforeAnythingCreatedAfterThemLoadsAScreen) {
+TEST(BootScene, TheBindingsSubscribeBeforeAnythingCreatedAfterThemLoadsAScreenOrPlaysASound) {
     Engine::Testing::ScopedDataDirs dirs;
     Engine::World world(std::make_unique<Engine::ManualRealClock>());
     Game::Content::RegisterBootScene();
@@ -124,11 +146,31 @@ TEST(BootScene, TheBindingsSubscribeBeforeAnythingCreatedAfterThemLoadsAScreen) 
     EXPECT_LT(screens->GetInstanceID(), bindings->GetInstanceID());
     EXPECT_LT(instances->GetInstanceID(), bindings->GetInstanceID());
 
+    auto* audio = TessaroPlatform::Audio::AudioManager::Instance();
+    auto* audioBindings = TessaroPlatform::Bindings::AudioManagerBindings::Instance();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audioBindings, nullptr);
+    EXPECT_LT(screens->GetInstanceID(), audioBindings->GetInstanceID());
+    EXPECT_LT(audio->GetInstanceID(), audioBindings->GetInstanceID());
+
     auto* startup = world.FindObjectOfType<LoadsAScreenAtItsFirstFrame>();
     ASSERT_NE(startup, nullptr);
+    EXPECT_LT(bindings->GetInstanceID(), startup->GetInstanceID());
+    EXPECT_LT(audioBindings->GetInstanceID(), startup->GetInstanceID());
     ASSERT_NE(startup->loaded, nullptr);
     EXPECT_TRUE(instances->IsSceneRegistered(startup->loaded->gameObject()))
         << "the screen loaded at the first frame is a scene root: the bindings had subscribed already";
+    EXPECT_TRUE(startup->clickHeard)
+        << "a click at the first frame plays its sound: the bindings had subscribed";
+
+    // The screen shown at the first frame comes up once loaded, with its music.
+    for (int i = 0; i < 4 && !screens->HasScreenFinishedLoading(startup->loaded); ++i)
+        world.Tick(1.0f / 60.0f);
+    world.Tick(1.0f / 60.0f);
+    ASSERT_EQ(screens->GetChannelStack(0).size(), 1u);
+    ASSERT_NE(startup->music, nullptr);
+    EXPECT_TRUE(startup->music->AudioSource()->isPlaying());
+    EXPECT_FLOAT_EQ(startup->music->AudioSource()->volume(), 0.5f);
 }
 
 }  // namespace

@@ -170,6 +170,25 @@ TEST_F(ResourcesTest, RecordTablesHoldClipsSpritesAndFonts) {
     EXPECT_EQ(sprite->rect().height, 32.0f);
     EXPECT_EQ(sprite->pixelsPerUnit(), 50.0f);
 
+    EXPECT_FALSE(sprite->hasPixels());
+    EXPECT_EQ(sprite->texture(), nullptr);
+
+    // A sprite of an atlas: its rectangle in the shared texture and its nine-slice border.
+    auto atlas = std::make_shared<const Texture2D>(64, 32);
+    Sprite* framed =
+        Resources::RegisterSprite("Sprites/Panel", atlas, Rect(8, 4, 24, 16), 50, Vector4(6, 5, 4, 3));
+    ASSERT_EQ(Resources::LoadSprite("Sprites/Panel"), framed);
+    EXPECT_EQ(framed->texture(), atlas);
+    EXPECT_TRUE(framed->hasPixels());
+    EXPECT_EQ(framed->rect().x, 8.0f);
+    EXPECT_EQ(framed->rect().y, 4.0f);
+    EXPECT_EQ(framed->rect().width, 24.0f);
+    EXPECT_EQ(framed->rect().height, 16.0f);
+    EXPECT_EQ(framed->pixelsPerUnit(), 50.0f);
+    EXPECT_EQ(framed->border(), Vector4(6, 5, 4, 3));
+    EXPECT_FLOAT_EQ(framed->bounds().size().x, 24.0f / 50.0f);
+    EXPECT_EQ(Resources::RegisterSprite("", atlas, Rect(0, 0, 1, 1), 100), nullptr);
+
     Resources::RegisterFont("Digits");
     ASSERT_NE(Resources::LoadFont("Digits"), nullptr);
 
