@@ -48,16 +48,18 @@ int RunInWindow(Engine::World& world, const CommandLine& cmd, int frames, const 
         return 1;
     }
     const bool screenshot = !cmd.screenshot.empty();
-    const Engine::GlRenderBackend& renderer = window->renderer();
-    std::printf("%s: window %dx%d pixels, %d-sample multisampling, %s\n", program, Engine::Screen::width(),
-                Engine::Screen::height(), renderer.samples(),
-                window->window().vsync() ? "vsync" : "paced by the clock");
     // The sound starts with the window and stops before it closes, while the world is still current.
     Engine::SdlAudioDevice audio;
     if (!screenshot || cmd.audio) OpenSound(audio, program);
-    std::fflush(stdout);
     for (int i = 0; frames == 0 || i < frames; ++i) {
         if (!window->RunFrame(screenshot ? 1.0f / 60.0f : -1.0f)) break;
+        if (i == 0) {
+            // The frame's buffers, and so its multisampling, exist from the first frame on.
+            std::printf("%s: window %dx%d pixels, %d-sample multisampling, %s\n", program,
+                        Engine::Screen::width(), Engine::Screen::height(), window->renderer().samples(),
+                        window->window().vsync() ? "vsync" : "paced by the clock");
+            std::fflush(stdout);
+        }
         if (Engine::Application::quitRequested()) break;
     }
     audio.Close();

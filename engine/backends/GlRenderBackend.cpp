@@ -166,12 +166,22 @@ void GlRenderBackend::Submit(const CameraDrawList& list) {
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    Clear(list);
+    bool skyPending = Clear(list);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // The sky lies on the far plane: drawn after the opaque surfaces that write over it, it shades only the
+    // pixels they leave, and the picture is the same. It still comes before anything that blends.
+    auto drawSky = [&] {
+        if (!skyPending) return;
+        DrawSky(list, *list.skybox);
+        skyPending = false;
+    };
     glFrontFace(list.invertCulling ? GL_CCW : GL_CW);
-    for (const DrawItem& item : list.opaque)
+    for (const DrawItem& item : list.opaque) {
+        if (item.material->blendMode() != BlendMode::Opaque) drawSky();
         DrawOne(list, item);
+    }
+    drawSky();
     for (const DrawItem& item : list.transparent)
         DrawOne(list, item);
     glDisable(GL_SCISSOR_TEST);
@@ -179,28 +189,26 @@ void GlRenderBackend::Submit(const CameraDrawList& list) {
     currentTarget_ = nullptr;
 }
 
-void GlRenderBackend::Clear(const CameraDrawList& list) {
+bool GlRenderBackend::Clear(const CameraDrawList& list) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Color& bg = list.backgroundColor;
     switch (list.clearFlags) {
         case CameraClearFlags::Skybox:
-            if (list.skybox != nullptr && list.skybox->shader().name() == Shader::kSkyboxGradient) {
-                glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(list, *list.skybox);
-                return;
-            }
-            [[fallthrough]];  // no gradient sky: the background colour
-        case CameraClearFlags::SolidColor:
+        case CameraClearFlags::SolidColor: {
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            return;
+            // Without a gradient sky material a sky clear is the background colour.
+            return list.clearFlags == CameraClearFlags::Skybox && list.skybox != nullptr &&
+                   list.skybox->shader().name() == Shader::kSkyboxGradient;
+        }
         case CameraClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
-            return;
+            return false;
         case CameraClearFlags::Nothing:
-            return;
+            return false;
     }
+    return false;
 }
 
 void GlRenderBackend::DrawSky(const CameraDrawList& list, const Material& sky) {
@@ -213,7 +221,9 @@ void GlRenderBackend::DrawSky(const CameraDrawList& list, const Material& sky) {
     SetColor(p[GlUniform::Top], sky.GetColor("_TopColor"));
     SetColor(p[GlUniform::Horizon], sky.GetColor("_HorizonColor"));
     SetColor(p[GlUniform::Bottom], sky.GetColor("_BottomColor"));
-    glDisable(GL_DEPTH_TEST);
+    // Only where nothing has been drawn yet (the depth is still the cleared far plane).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

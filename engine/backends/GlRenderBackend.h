@@ -72,7 +72,8 @@ class GlRenderBackend : public IRenderBackend {
     GlRenderBackend(World& world, const Settings& settings);
     bool Build(std::string& error);
     GlProgram& ProgramFor(const Material& material);
-    void Clear(const CameraDrawList& list);
+    // Clears the camera's viewport by its flags; the gradient sky it leaves to `DrawSky` (true: draw it).
+    bool Clear(const CameraDrawList& list);
     void DrawSky(const CameraDrawList& list, const Material& sky);
     void DrawOne(const CameraDrawList& list, const DrawItem& item);
     void DrawParticles(const CameraDrawList& list, const DrawItem& item, GlProgram& program);

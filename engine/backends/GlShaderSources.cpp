@@ -107,28 +107,28 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
-    // One triangle over the whole viewport, at the far plane.
+    // One triangle over the whole viewport, at the far plane. The view ray from the near to the far plane is
+    // affine across the screen, so it is made per corner and only normalised per pixel.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float up = direction.y;
-    vec4 c = up >= 0.0 ? mix(uHorizon, uTop, clamp(up, 0.0, 1.0)) : mix(uHorizon, uBottom, clamp(-up, 0.0, 1.0));
+    float up = normalize(vRay).y;
+    vec4 c = mix(uHorizon, up >= 0.0 ? uTop : uBottom, min(abs(up), 1.0));
     fragColor = vec4(c.rgb, 1.0);
 }
 )";

@@ -16,7 +16,8 @@ extern const char* const kUnlitFragment;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 
-// A full-screen triangle behind everything: the gradient sky by the view direction's height.
+// A full-screen triangle on the far plane, where nothing is drawn yet: the gradient sky by the view
+// direction's height.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 

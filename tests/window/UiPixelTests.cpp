@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -67,6 +68,34 @@ TEST_F(UiPixelTest, ASlicedImageCoversExactlyItsRectangle) {
     for (const auto& [x, y] : {std::pair{99, 50}, {300, 50}, {100, 49}, {100, 200}, {300, 200}})
         EXPECT_FALSE(Lit(frame, x, y)) << x << ", " << y;
     EXPECT_EQ(LitIn(frame, 0, 0, kWidth, kHeight), 200 * 150);
+}
+
+TEST_F(UiPixelTest, ASpriteDrawsItsRegionOfItsTextureRightSideUpAndTinted) {
+    // An 8 x 8 texture, green but for the region 4..7 across, 0..3 up: red in its bottom half, blue on top.
+    auto texture = std::make_shared<Texture2D>(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool region = x >= 4 && y < 4;
+            texture->SetPixel(x, y,
+                              !region ? Color32(0, 255, 0, 255)
+                              : y < 2 ? Color32(255, 0, 0, 255)
+                                      : Color32(0, 0, 255, 255));
+        }
+    }
+    texture->Apply();
+    Sprite sprite("Flag", Rect(4, 0, 4, 4), 100.0f, Vector4(), texture);
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* image = ImageAt("Flag", canvas->transform(), {200, 200}, {200, 200}, Color::white());
+    image->SetSprite(&sprite);
+    // Pixels 100..199 both ways: red below the middle, blue above, nothing of the green around the region.
+    RgbaImage frame = Frame();
+    EXPECT_COLOR_NEAR(frame.GetPixel(150, 115), Color32(255, 0, 0, 255), 2);
+    EXPECT_COLOR_NEAR(frame.GetPixel(150, 185), Color32(0, 0, 255, 255), 2);
+    EXPECT_EQ(LitIn(frame, 0, 0, kWidth, kHeight), LitIn(frame, 100, 100, 200, 200));
+    // The image's colour tints the texture.
+    image->SetColor(Color(0.5f, 1, 1));
+    frame = Frame();
+    EXPECT_COLOR_NEAR(frame.GetPixel(150, 115), Color32(128, 0, 0, 255), 2);
 }
 
 TEST_F(UiPixelTest, ARadialFillAtAQuarterDrawsOnlyItsQuadrant) {

@@ -76,6 +76,32 @@ TEST_F(WorldPixelTest, ALitVertexColouredCubeUnderTheGradientSky) {
     EXPECT_EQ(between.b, 255);
 }
 
+TEST_F(WorldPixelTest, WhatBlendsOverTheSkyBlendsWithItAndOpaqueSurfacesHideIt) {
+    Camera* camera = LookingAlongZ();
+    camera->SetClearFlags(CameraClearFlags::Skybox);
+    // White all over, so the sky under a pane is known exactly.
+    camera->gameObject()->AddComponent<Skybox>()->SetMaterial(
+        Skybox::CreateGradient(Color::white(), Color::white(), Color::white()));
+    auto wall = Material::Create(Shader::kUnlitVertexColor);
+    wall->SetColor(Color::black());
+    auto pane = Material::Create(Shader::kTransparentOpacity);
+    pane->SetColor(Color::red());
+    pane->SetFloat("_Opacity", 0.5f);
+    // An opaque-queue surface that blends all the same.
+    auto blendingOpaque = Material::Create(Shader::kUnlitVertexColor);
+    blendingOpaque->SetColor(Color(0, 0, 1, 0.5f));
+    blendingOpaque->SetBlendMode(BlendMode::AlphaBlend);
+    MakeRenderer("Wall", Vector3(-1, 0, 2), wall, QuadMesh(1));
+    MakeRenderer("Pane", Vector3(1, 0, 0), pane, QuadMesh(1));
+    MakeRenderer("Tinted", Vector3(0, 1, 0), blendingOpaque, QuadMesh(0.5f));
+
+    const RgbaImage frame = Frame();
+    EXPECT_COLOR_NEAR(At(frame, camera, Vector3(-1, 0, 2)), Color32(0, 0, 0, 255), 0);
+    EXPECT_COLOR_NEAR(At(frame, camera, Vector3(1, 0, 0)), Color32(255, 128, 128, 255), 2);
+    EXPECT_COLOR_NEAR(At(frame, camera, Vector3(0, 1, 0)), Color32(128, 128, 255, 255), 2);
+    EXPECT_COLOR_NEAR(At(frame, camera, Vector3(0, -1, 0)), Color32(255, 255, 255, 255), 1);
+}
+
 TEST_F(WorldPixelTest, TransparentSurfacesBlendBackToFrontOverTheOpaqueOnes) {
     Camera* camera = LookingAlongZ(5);
     auto opaque = Material::Create(Shader::kUnlitVertexColor);
