@@ -70,6 +70,37 @@ TEST_F(UiPixelTest, ASlicedImageCoversExactlyItsRectangle) {
     EXPECT_EQ(LitIn(frame, 0, 0, kWidth, kHeight), 200 * 150);
 }
 
+TEST_F(UiPixelTest, ASlicedSpriteKeepsItsCornersAtTheBorderSizeAndStretchesItsMiddle) {
+    // 48 x 48 texels with a border of 16: red corners, green edges, a blue middle.
+    auto texture = std::make_shared<Texture2D>(48, 48);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const int edges = (x < 16 || x >= 32 ? 1 : 0) + (y < 16 || y >= 32 ? 1 : 0);
+            texture->SetPixel(x, y,
+                              edges == 2   ? Color32(255, 0, 0, 255)
+                              : edges == 1 ? Color32(0, 255, 0, 255)
+                                           : Color32(0, 0, 255, 255));
+        }
+    }
+    texture->Apply();
+    Sprite panel("Panel", Rect(0, 0, 48, 48), 100.0f, Vector4(16, 16, 16, 16), texture);
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* image = ImageAt("Panel", canvas->transform(), {200, 100}, {600, 300}, Color::white());
+    image->SetSprite(&panel);
+    image->SetType(Image::Type::Sliced);
+    // Pixels 100..399 across, 50..199 up; the border is 16 units, 8 pixels, whatever the image's size. (The
+    // stretched pieces blend with their neighbours' texels for half a texel, some 9 pixels, past a seam.)
+    const RgbaImage frame = Frame();
+    const Color32 red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    for (const auto& [x, y] : {std::pair{103, 53}, {396, 53}, {103, 196}, {396, 196}})
+        EXPECT_COLOR_NEAR(frame.GetPixel(x, y), red, 8) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{103, 125}, {396, 125}, {250, 53}, {250, 196}, {130, 53}})
+        EXPECT_COLOR_NEAR(frame.GetPixel(x, y), green, 8) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{250, 125}, {130, 80}, {370, 170}})
+        EXPECT_COLOR_NEAR(frame.GetPixel(x, y), blue, 8) << x << ", " << y;
+    EXPECT_EQ(LitIn(frame, 0, 0, kWidth, kHeight), 300 * 150);
+}
+
 TEST_F(UiPixelTest, ASpriteDrawsItsRegionOfItsTextureRightSideUpAndTinted) {
     // An 8 x 8 texture, green but for the region 4..7 across, 0..3 up: red in its bottom half, blue on top.
     auto texture = std::make_shared<Texture2D>(8, 8);
