@@ -7,6 +7,21 @@
 
 namespace App {
 
+namespace {
+
+// "WxH" with both sides whole numbers from 1 to 16384.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    auto side = [](std::string_view part, int& into) {
+        const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), into);
+        return ec == std::errc() && ptr == part.data() + part.size() && into >= 1 && into <= 16384;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
+}  // namespace
+
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -30,6 +45,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(out.ads)) return false;
             if (out.ads != "on" && out.ads != "fail" && out.ads != "none") {
                 error = "--ads takes on, fail or none";
+                return false;
+            }
+        } else if (arg == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (arg == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (arg == "--window") {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseSize(text, out.windowWidth, out.windowHeight)) {
+                error = "--window needs a size such as 1280x720";
                 return false;
             }
         } else if (arg == "--frames") {

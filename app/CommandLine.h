@@ -9,10 +9,16 @@ namespace App {
 struct CommandLine {
     bool help = false;
     bool headless = false;
-    // Play the game's sound on the audio output (drift only; off unless asked).
+    // Play the game's sound also headless or while taking a screenshot (a window always plays it).
     bool audio = false;
     int frames = 0;
     std::string dataDir;
+    // The window: its size in points (0 x 0: the default, 1280 x 720) and whether it fills the screen.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool fullscreen = false;
+    // A PNG file to write the last frame to.
+    std::string screenshot;
     // The desktop's stand-in ad network: "on", "fail" or "none".
     std::string ads = "on";
     std::vector<std::string> positional;

@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string>& p = cmd.positional;
     const std::string sub = p.size() > 1 ? p[1] : std::string();
+    App::Tools::SetCommonOptions(cmd);
     for (const App::Tools::ToolCommand& command : App::Tools::AllCommands()) {
+        // A command without a name is its group's one word ("screenshot FILE").
+        if (command.group == p[0] && command.name.empty()) return command.run({p.begin() + 1, p.end()});
         if (command.group == p[0] && command.name == sub) return command.run({p.begin() + 2, p.end()});
     }
     return App::Tools::UsageError("unknown command " + p[0] + (sub.empty() ? "" : " " + sub));

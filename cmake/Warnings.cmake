@@ -22,15 +22,20 @@ function(drift_layer_library name dir)
   endif()
 endfunction()
 
-# One GoogleTest executable of every .cpp under DIR, registered with CTest.
+# One GoogleTest executable of every .cpp under DIR, registered with CTest, linking the libraries given.
+# RUNNER names a program each test runs under (the window tests' own X server).
 function(drift_test_suite name dir)
+  cmake_parse_arguments(SUITE "" "RUNNER" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   drift_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${SUITE_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE DRIFT_TEST_DATA_DIR="${DRIFT_DATA_OUTPUT_DIR}")
+  if(SUITE_RUNNER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${SUITE_RUNNER})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()

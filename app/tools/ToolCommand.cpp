@@ -19,6 +19,21 @@ bool WriteOut(const std::filesystem::path& path, std::string_view bytes) {
     return Engine::WriteFileAtomic(path, bytes);
 }
 
+namespace {
+CommandLine& Options() {
+    static CommandLine options;
+    return options;
+}
+}  // namespace
+
+void SetCommonOptions(const CommandLine& cmd) {
+    Options() = cmd;
+}
+
+const CommandLine& CommonOptions() {
+    return Options();
+}
+
 const std::vector<ToolCommand>& AllCommands() {
     static const std::vector<ToolCommand> commands = [] {
         std::vector<ToolCommand> all;
@@ -27,6 +42,7 @@ const std::vector<ToolCommand>& AllCommands() {
         AddArtCommands(all);
         AddGatewayCommands(all);
         AddRecordCommands(all);
+        AddScreenshotCommands(all);
         return all;
     }();
     return commands;

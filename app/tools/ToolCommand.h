@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CommandLine.h"
+
 namespace App::Tools {
 
 // One subcommand of drift-tools: "<group> <name> ARGS...". `run` gets the arguments after the two words and
-// returns the exit status.
+// returns the exit status. A command with an empty name is "<group> ARGS...".
 struct ToolCommand {
     std::string_view group;
     std::string_view name;
@@ -27,6 +29,11 @@ void AddAudioCommands(std::vector<ToolCommand>& out);
 void AddArtCommands(std::vector<ToolCommand>& out);
 void AddGatewayCommands(std::vector<ToolCommand>& out);
 void AddRecordCommands(std::vector<ToolCommand>& out);
+void AddScreenshotCommands(std::vector<ToolCommand>& out);
+
+// The common options drift-tools was started with (--frames, --window...), for the commands that read them.
+void SetCommonOptions(const CommandLine& cmd);
+const CommandLine& CommonOptions();
 
 // Every command, and the full usage text built from them.
 const std::vector<ToolCommand>& AllCommands();

@@ -119,7 +119,7 @@ MixSnapshot AudioSystem::BuildSnapshot() {
     return snapshot;
 }
 
-void AudioSystem::OnRender() {
+void AudioSystem::OnRender(float /*stepFraction*/) {
     if (mixer_ == nullptr) return;
     reported_.clear();
     for (const VoicePosition& p : mixer_->Positions())

@@ -47,7 +47,7 @@ class AudioSystem final : public IWorldSystem {
     // The state handed to the mixer.
     MixSnapshot BuildSnapshot();
 
-    void OnRender() override;
+    void OnRender(float stepFraction) override;
 
   private:
     friend class AudioSource;

@@ -33,6 +33,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
 
     World* world = gameObject()->world();
+    // The poses kept from before a step were relative to the old parent.
+    if (poseSlot_ >= 0) world->fixedStepPoses().Break(*this);
     if (parent_) {
         std::erase(parent_->children_, this);
     } else {
@@ -50,6 +52,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPositionAndRotation(worldPos, worldRot);
         const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        WillMove();
         localScale_ = Vector3(div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                               div(worldScale.z, parentScale.z));
     }
@@ -129,10 +132,12 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
+    WillMove();
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
+    WillMove();
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
 }
 
@@ -159,6 +164,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     if (worldSpace) {
         SetRotation(r * rotation());
     } else {
+        WillMove();
         localRotation_ = localRotation_ * r;
     }
 }
@@ -170,6 +176,7 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
 }
 
 void Transform::CopyPoseFrom(const Transform& other) {
+    WillMove();
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FixedStepPoses.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -33,11 +34,20 @@ class Transform : public Component {
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        WillMove();
+        localPosition_ = p;
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        WillMove();
+        localRotation_ = q;
+    }
+    void SetLocalScale(const Vector3& s) {
+        WillMove();
+        localScale_ = s;
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -72,11 +82,20 @@ class Transform : public Component {
   private:
     friend class GameObject;
     friend class World;
+    friend class FixedStepPoses;
+    // Every write of the local pose comes here first: while a fixed step runs, the world keeps the pose from
+    // before the step so that drawing can move smoothly between steps. Outside fixed steps it is one test.
+    void WillMove() {
+        if (FixedStepPoses* poses = FixedStepPoses::recording(); poses != nullptr) [[unlikely]]
+            poses->WillWrite(*this);
+    }
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_{1, 1, 1};
+    int poseSlot_ = -1;  // this transform's entry in the world's fixed-step poses, or -1
 };
 
 }  // namespace Engine

@@ -103,8 +103,15 @@ void World::Tick(float unscaledDt) {
     updates_.Compact();
     lateUpdates_.Compact();
     // 10. Render.
+    const float fraction = fixedStepFraction();
     for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->OnRender();
+        systems_[i]->OnRender(fraction);
+}
+
+float World::fixedStepFraction() const {
+    const double step = time_.fixedDeltaTime;
+    if (!(step > 0)) return 0.0f;
+    return static_cast<float>(std::clamp(time_.fixedAccumulator / step, 0.0, 1.0));
 }
 
 template <typename F>
@@ -148,7 +155,9 @@ void World::RunFixedSteps() {
         time_.fixedTime += step;
         ++steps;
         time_.inFixedStep = true;
+        fixedStepPoses_.BeginStep();
         ForEachRunnable(fixedUpdates_, [](Behaviour* b) { b->FixedUpdate(); });
+        fixedStepPoses_.EndStep();
         time_.inFixedStep = false;
     }
     if (time_.fixedDeltaTime <= 0) time_.fixedAccumulator = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/BehaviourList.h"
 #include "engine/core/Component.h"
 #include "engine/core/CreationBatch.h"
+#include "engine/core/FixedStepPoses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/IWorldSystem.h"
 #include "engine/core/Routine.h"
@@ -60,6 +61,14 @@ class World {
     const TimeState& time() const { return time_; }
     IRealClock& realClock() { return *clock_; }
     double realtime() { return clock_->Now() - realOrigin_; }
+
+    // The transforms written during the last fixed step, with their poses before and after it (what drawing
+    // reads to move smoothly between steps).
+    const FixedStepPoses& fixedStepPoses() const { return fixedStepPoses_; }
+    FixedStepPoses& fixedStepPoses() { return fixedStepPoses_; }
+    // How far the time banked in the fixed-step accumulator goes into the next step: 0..1 (0 without a
+    // fixed step). The render hooks receive it.
+    float fixedStepFraction() const;
 
     void AddSystem(IWorldSystem* system);
     void RemoveSystem(IWorldSystem* system);
@@ -196,6 +205,7 @@ class World {
     std::vector<GameObject*> scratchObjects_;
 
     Scheduler scheduler_;
+    FixedStepPoses fixedStepPoses_{*this};
 
     std::vector<SceneInfo> scenes_;
     int nextSceneId_ = 0;

@@ -55,8 +55,13 @@ void Camera::SetAspect(float value) {
 Matrix4x4 Camera::worldToCameraMatrix() const {
     if (hasWorldToCamera_) return worldToCamera_;
     const Transform* t = transform();
-    return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::Rotate(Quaternion::Inverse(t->rotation())) *
-           Matrix4x4::Translate(-t->position());
+    return WorldToCameraMatrixAt(t->position(), t->rotation());
+}
+
+Matrix4x4 Camera::WorldToCameraMatrixAt(const Vector3& position, const Quaternion& rotation) const {
+    if (hasWorldToCamera_) return worldToCamera_;
+    return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::Rotate(Quaternion::Inverse(rotation)) *
+           Matrix4x4::Translate(-position);
 }
 
 void Camera::SetWorldToCameraMatrix(const Matrix4x4& m) {

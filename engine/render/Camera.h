@@ -64,6 +64,9 @@ class Camera : public Behaviour {
     Rect pixelRect() const;
 
     Matrix4x4 worldToCameraMatrix() const;
+    // The set matrix when there is one, else that of this camera placed at the given world pose (the
+    // renderer draws a camera moved in fixed steps at a pose between two steps).
+    Matrix4x4 WorldToCameraMatrixAt(const Vector3& position, const Quaternion& rotation) const;
     void SetWorldToCameraMatrix(const Matrix4x4& m);
     void ResetWorldToCameraMatrix() { hasWorldToCamera_ = false; }
     Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }

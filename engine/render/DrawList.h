@@ -48,6 +48,10 @@ struct DrawItem {
     const ParticleSystem* particleSystem = nullptr;
     std::size_t firstParticle = 0;  // into the list's `particles`
     std::size_t particleCount = 0;
+
+    // Where the item was made in its list's build (renderers in creation order, then particle systems): the
+    // last key of the sort.
+    std::uint32_t sequence = 0;
 };
 
 // The light every lit shader reads: the first active and enabled directional light, and the ambient colour.

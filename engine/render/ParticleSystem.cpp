@@ -198,14 +198,18 @@ void ParticleSystem::Emit(int count) {
 }
 
 Bounds ParticleSystem::CollectRenderParticles(std::vector<RenderParticle>& out) const {
+    return CollectRenderParticles(out, transform()->localToWorldMatrix());
+}
+
+Bounds ParticleSystem::CollectRenderParticles(std::vector<RenderParticle>& out,
+                                              const Matrix4x4& localToWorld) const {
     const bool local = space_ == ParticleSimulationSpace::Local;
-    const Matrix4x4 toWorld = local ? transform()->localToWorldMatrix() : Matrix4x4::identity();
     Vector3 lo{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
     Vector3 hi = -lo;
     for (const Particle& p : particles_) {
         const float t = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
         RenderParticle r;
-        r.position = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+        r.position = local ? localToWorld.MultiplyPoint3x4(p.position) : p.position;
         r.size = p.startSize * sizeOverLifetime_.Evaluate(t, 1.0f);
         r.color = Color32(p.startColor * colorOverLifetime_.Evaluate(t, Color::white()));
         const float half = std::fabs(r.size) * 0.5f;
@@ -213,7 +217,7 @@ Bounds ParticleSystem::CollectRenderParticles(std::vector<RenderParticle>& out) 
         hi = Vector3::Max(hi, r.position + Vector3(half, half, half));
         out.push_back(r);
     }
-    Bounds b(transform()->position(), Vector3::zero());
+    Bounds b(localToWorld.MultiplyPoint3x4(Vector3::zero()), Vector3::zero());
     if (!particles_.empty()) b.SetMinMax(lo, hi);
     return b;
 }

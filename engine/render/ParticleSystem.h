@@ -132,6 +132,9 @@ class ParticleSystem : public Behaviour {
     // The particles as drawn now, in world space, with size and colour over lifetime applied; returns the box
     // around them (their sizes included).
     Bounds CollectRenderParticles(std::vector<RenderParticle>& out) const;
+    // The same with local-space particles carried by `localToWorld` instead of the object's own matrix (the
+    // renderer passes the pose it draws the object with).
+    Bounds CollectRenderParticles(std::vector<RenderParticle>& out, const Matrix4x4& localToWorld) const;
 
   protected:
     void Awake() override;

@@ -106,18 +106,44 @@ bool RenderSystem::HasCallback(const RenderObjectCallback* callback) const {
 // Rendering
 
 void RenderSystem::RenderFrame() {
-    std::vector<Camera*> found;
+    RenderFrame(world_.fixedStepFraction());
+}
+
+void RenderSystem::RenderFrame(float stepFraction) {
+    std::vector<Camera*>& found = frameCameras_;
+    found.clear();
     world_.FindObjectsOfType<Camera>(found);
     std::erase_if(found, [](const Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // By depth, equal depths in hierarchy order: an insertion sort, stable and with no buffer to allocate.
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        for (std::size_t j = i; j > 0 && found[j]->depth() < found[j - 1]->depth(); --j)
+            std::swap(found[j], found[j - 1]);
+    }
     // Handles: a camera's callbacks may destroy a camera that renders later in the frame.
-    std::vector<Ref<Camera>> cameras(found.begin(), found.end());
+    std::vector<Ref<Camera>>& cameras = frameCameraRefs_;
+    cameras.assign(found.begin(), found.end());
+    stepFraction_ = stepFraction;
+    inFrame_ = true;
+    struct LeaveFrame {
+        bool& inFrame;
+        ~LeaveFrame() { inFrame = false; }
+    } leave{inFrame_};
     backend_->BeginFrame();
     for (const Ref<Camera>& camera : cameras) {
         if (camera && camera->isActiveAndEnabled()) RenderCamera(*camera);
     }
     backend_->EndFrame();
+    cameras.clear();
+}
+
+Matrix4x4 RenderSystem::DrawnMatrix(const Transform& transform) const {
+    return world_.fixedStepPoses().DrawnLocalToWorld(transform, stepFraction_);
+}
+
+Bounds RenderSystem::DrawnBounds(const MeshRenderer& renderer) const {
+    if (world_.fixedStepPoses().empty()) return renderer.bounds();
+    const Mesh& mesh = *renderer.meshFilter()->sharedMesh();
+    return TransformBounds(mesh.bounds(), DrawnMatrix(*renderer.transform()));
 }
 
 RenderSystem::Pass& RenderSystem::PassAt(int nesting) {
@@ -143,14 +169,19 @@ void RenderSystem::RenderCamera(Camera& camera) {
     CameraDrawList& list = pass.list;
     list.Clear();
     pass.visible.clear();
+    // A camera rendered on demand between frames draws fixed-step motion where the frame would.
+    if (!inFrame_) stepFraction_ = world_.fixedStepFraction();
 
     // Culling sees the camera as it is when its render begins.
-    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const FixedStepPoses& poses = world_.fixedStepPoses();
+    const Transform& eye = *camera.transform();
+    const Vector3 eyePosition = poses.DrawnPosition(eye, stepFraction_);
+    const Matrix4x4 view = camera.WorldToCameraMatrixAt(eyePosition, poses.DrawnRotation(eye, stepFraction_));
     const Matrix4x4 projection = camera.projectionMatrix();
     const Frustum frustum = Frustum::FromMatrix(projection * view);
     const std::uint32_t mask = camera.cullingMask();
     for (MeshRenderer* r : renderers_) {
-        if (IsDrawable(*r, mask) && frustum.Intersects(r->bounds())) pass.visible.push_back(r);
+        if (IsDrawable(*r, mask) && frustum.Intersects(DrawnBounds(*r))) pass.visible.push_back(r);
     }
 
     const std::uint64_t removalsBefore = removals_;
@@ -164,18 +195,23 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (IsDrawable(*r, mask)) AddMeshItems(list, *r, view);
     }
     AddParticleItems(list, frustum, view, mask);
-    std::stable_sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.renderQueue != b.renderQueue ? a.renderQueue < b.renderQueue : a.depth < b.depth;
+    // Ties keep the order the items were made in (their sequence), so an unstable sort does, without the
+    // buffer a stable one allocates every frame.
+    std::sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.sequence < b.sequence;
     });
-    std::stable_sort(
-        list.transparent.begin(), list.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.renderQueue != b.renderQueue ? a.renderQueue < b.renderQueue : a.depth > b.depth;
-        });
+    std::sort(list.transparent.begin(), list.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
 
     list.camera = &camera;
     list.cameraId = camera.GetInstanceID();
     list.nesting = nesting;
-    list.position = camera.transform()->position();
+    list.position = eyePosition;
     list.worldToCamera = view;
     list.projection = projection;
     list.viewport = camera.pixelRect();
@@ -222,7 +258,7 @@ void RenderSystem::RunCallbacks(Pass& pass, Camera& camera, std::uint64_t remova
 void RenderSystem::AddMeshItems(CameraDrawList& list, const MeshRenderer& renderer,
                                 const Matrix4x4& view) const {
     const Mesh& mesh = *renderer.meshFilter()->sharedMesh();
-    const Matrix4x4 toWorld = renderer.transform()->localToWorldMatrix();
+    const Matrix4x4 toWorld = DrawnMatrix(*renderer.transform());
     const float depth = ViewDepth(view, TransformBounds(mesh.bounds(), toWorld).center);
     const auto& materials = renderer.sharedMaterials();
     const int count = std::min(mesh.subMeshCount(), static_cast<int>(materials.size()));
@@ -240,6 +276,7 @@ void RenderSystem::AddMeshItems(CameraDrawList& list, const MeshRenderer& render
         item.mesh = &mesh;
         item.subMesh = s;
         item.localToWorld = toWorld;
+        item.sequence = static_cast<std::uint32_t>(list.opaque.size() + list.transparent.size());
         (material->isTransparent() ? list.transparent : list.opaque).push_back(item);
     }
 }
@@ -253,7 +290,7 @@ void RenderSystem::AddParticleItems(CameraDrawList& list, const Frustum& frustum
             continue;
         if (!LayerMask::Contains(mask, ps->gameObject()->layer())) continue;
         const std::size_t first = list.particles.size();
-        const Bounds box = ps->CollectRenderParticles(list.particles);
+        const Bounds box = ps->CollectRenderParticles(list.particles, DrawnMatrix(*ps->transform()));
         if (!frustum.Intersects(box)) {
             list.particles.resize(first);
             continue;
@@ -268,6 +305,7 @@ void RenderSystem::AddParticleItems(CameraDrawList& list, const Frustum& frustum
         item.particleSystem = ps;
         item.firstParticle = first;
         item.particleCount = list.particles.size() - first;
+        item.sequence = static_cast<std::uint32_t>(list.opaque.size() + list.transparent.size());
         (material->isTransparent() ? list.transparent : list.opaque).push_back(item);
     }
 }

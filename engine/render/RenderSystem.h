@@ -48,8 +48,11 @@ class RenderSystem : public IWorldSystem {
     // The backend when it is the headless one, else null.
     HeadlessRenderBackend* headless() const { return headless_; }
 
-    // Every active and enabled camera of the loaded scenes, in ascending depth, as one frame.
+    // Every active and enabled camera of the loaded scenes, in ascending depth, as one frame. Transforms
+    // moved in fixed steps are drawn `stepFraction` of the way between their poses before and after the last
+    // step (the world's own fraction when not given); the transforms themselves are left as they are.
     void RenderFrame();
+    void RenderFrame(float stepFraction);
     // One camera, at once: culls, runs the pre-render callbacks of what it sees, builds its list and submits
     // it. A camera may be rendered from inside a callback of another camera's render.
     void RenderCamera(Camera& camera);
@@ -77,7 +80,7 @@ class RenderSystem : public IWorldSystem {
     void RemoveCallback(RenderObjectCallback* callback);
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
 
-    void OnRender() override { RenderFrame(); }
+    void OnRender(float stepFraction) override { RenderFrame(stepFraction); }
 
   private:
     struct Pass {
@@ -93,6 +96,9 @@ class RenderSystem : public IWorldSystem {
     Pass& PassAt(int nesting);
     void RunCallbacks(Pass& pass, Camera& camera, std::uint64_t serial);
     void AddMeshItems(CameraDrawList& list, const MeshRenderer& renderer, const Matrix4x4& view) const;
+    // The matrix an object is drawn with (between two fixed-step poses when a fixed step moved it).
+    Matrix4x4 DrawnMatrix(const Transform& transform) const;
+    Bounds DrawnBounds(const MeshRenderer& renderer) const;
     void AddParticleItems(CameraDrawList& list, const Frustum& frustum, const Matrix4x4& view,
                           std::uint32_t mask);
     SceneLighting Lighting() const;
@@ -115,6 +121,11 @@ class RenderSystem : public IWorldSystem {
     std::uint64_t removals_ = 0;
 
     std::vector<Camera*> stack_;
+    // The fraction of a step that this frame's renders draw fixed-step motion at.
+    float stepFraction_ = 0;
+    bool inFrame_ = false;
+    std::vector<Camera*> frameCameras_;  // reused each frame
+    std::vector<Ref<Camera>> frameCameraRefs_;
     std::vector<std::unique_ptr<Pass>> passes_;  // one per nesting level, reused
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/ImageGeometry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -85,21 +86,8 @@ void Image::OnPopulateMesh(UIMesh& mesh) const {
 
     switch (type_) {
         case Type::Simple: {
-            if (preserveAspect_ && s != nullptr && s->rect().width > 0 && s->rect().height > 0 &&
-                r.height != 0) {
-                const float spriteAspect = s->rect().width / s->rect().height;
-                const float rectAspect = r.width / r.height;
-                const Vector2 pv = rt->pivot();
-                if (spriteAspect > rectAspect) {
-                    const float h = r.width / spriteAspect;
-                    r.y += (r.height - h) * pv.y;
-                    r.height = h;
-                } else {
-                    const float w = r.height * spriteAspect;
-                    r.x += (r.width - w) * pv.x;
-                    r.width = w;
-                }
-            }
+            if (preserveAspect_ && s != nullptr && s->rect().width > 0 && s->rect().height > 0)
+                r = ImageGeometry::FitToAspect(r, s->rect().width / s->rect().height, rt->pivot());
             mesh.AddQuad(r, c);
             return;
         }

@@ -105,6 +105,9 @@ Placement ResolveChild(const Placement& parent, const Transform* child, const Re
 const RectTransform* AsRect(const Transform* t);
 // Screen point into a placement's own plane; false when it is edge-on or degenerate.
 bool ScreenToLocal(const Matrix4x4& toScreen, const Vector2& screenPoint, Vector2& local);
+// True for a rectangle holding an active, enabled canvas that overrides sorting: below another canvas it is
+// drawn and hit-tested as a root of its own, not as part of that canvas's tree.
+bool SortsItself(const RectTransform* rt);
 // Inclusive on every edge.
 inline bool RectContainsInclusive(const Rect& r, const Vector2& p) {
     return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();

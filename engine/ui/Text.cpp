@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/RectTransform.h"
 
@@ -34,6 +35,44 @@ void Text::SetFontStyle(FontStyle s) {
 void Text::SetAlignment(TextAnchor a) {
     if (a == alignment_) return;
     alignment_ = a;
+    SetVerticesDirty();
+}
+
+void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
+    if (mode == horizontalOverflow_) return;
+    horizontalOverflow_ = mode;
+    SetVerticesDirty();
+}
+
+void Text::SetVerticalOverflow(VerticalWrapMode mode) {
+    if (mode == verticalOverflow_) return;
+    verticalOverflow_ = mode;
+    SetVerticesDirty();
+}
+
+void Text::SetLineSpacing(float spacing) {
+    if (!std::isfinite(spacing) || spacing == lineSpacing_) return;
+    lineSpacing_ = spacing;
+    SetVerticesDirty();
+}
+
+void Text::SetResizeTextForBestFit(bool v) {
+    if (v == bestFit_) return;
+    bestFit_ = v;
+    SetVerticesDirty();
+}
+
+void Text::SetResizeTextMinSize(int size) {
+    size = std::max(size, 0);
+    if (size == minSize_) return;
+    minSize_ = size;
+    SetVerticesDirty();
+}
+
+void Text::SetResizeTextMaxSize(int size) {
+    size = std::max(size, 0);
+    if (size == maxSize_) return;
+    maxSize_ = size;
     SetVerticesDirty();
 }
 

@@ -109,6 +109,11 @@ Placement Resolve(const Transform* t) {
     return ResolveChild(Resolve(t->parent()), t);
 }
 
+bool SortsItself(const RectTransform* rt) {
+    const Canvas* c = rt->canvasHere();
+    return c != nullptr && c->isActiveAndEnabled() && c->overrideSorting();
+}
+
 bool ScreenToLocal(const Matrix4x4& m, const Vector2& s, Vector2& local) {
     // The plane z = 0 of the own space seen straight on: solve the 2x2 part for (x, y).
     const float a = m.m(0, 0), b = m.m(0, 1), c = m.m(1, 0), d = m.m(1, 1);
@@ -211,11 +216,8 @@ struct Walker {
         for (const Transform* child : t->children()) {
             if (!child->gameObject()->activeInHierarchy()) continue;
             const RectTransform* crt = UIGeometry::AsRect(child);
-            if (crt != nullptr) {
-                // A nested canvas that sorts itself is walked as its own root.
-                const Canvas* c = crt->canvasHere();
-                if (c != nullptr && c->isActiveAndEnabled() && c->overrideSorting()) continue;
-            }
+            // A nested canvas that sorts itself is walked as its own root.
+            if (crt != nullptr && UIGeometry::SortsItself(crt)) continue;
             Visit(child, crt, UIGeometry::ResolveChild(p, child, crt), blocks);
         }
     }

@@ -25,6 +25,12 @@ constexpr float VerticalFractionFromTop(TextAnchor a) {
     return static_cast<float>(row) * 0.5f;
 }
 
+// What a text does with a line wider than its rectangle: breaks it at spaces (a word wider than the
+// rectangle at characters), or lets it run past the edge.
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+// What a text does with lines below its rectangle: leaves them out, or lets them run past the edge.
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
 // Inner margins of a rectangle, in canvas units.
 struct RectOffset {
     float left = 0;
