@@ -12,7 +12,7 @@
 #include "bench/TempDataDir.h"
 #include "content/circuits/CircuitBuilder.h"
 #include "content/circuits/CircuitScenes.h"
-#include "content/pattern/PatternLayer.h"
+#include "content/scenes/SceneLayers.h"
 #include "content/pattern/PatternTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
