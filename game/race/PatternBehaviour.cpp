@@ -217,7 +217,9 @@ void PatternBehaviour::Update() {
 float PatternBehaviour::DriftLaneLengthSuccessPercent() const {
     // Without drift lanes there is nothing to score: 0, not 0 / 0.
     if (!(totalDriftLaneLength_ > 0.0f)) return 0.0f;
-    return Engine::Mathf::Clamp01(driftLaneLengthSuccess_ / totalDriftLaneLength_) * 100.0f;
+    // A spacing near the largest float sums both to infinity, whose share is NaN: no share, nothing scored.
+    const float share = driftLaneLengthSuccess_ / totalDriftLaneLength_;
+    return std::isnan(share) ? 0.0f : Engine::Mathf::Clamp01(share) * 100.0f;
 }
 
 void PatternBehaviour::DestroyPatternData() {

@@ -86,7 +86,8 @@ class PatternBehaviour : public Engine::Behaviour {
     int TotalDriftZones() const { return totalDriftZones_; }
     bool ConsumeMode() const { return consumeMode_; }
     void SetConsumeMode(bool value) { consumeMode_ = value; }
-    // Percent of the drift-lane metres passed while pressing, 0..100; 0 for a lane without drift lanes.
+    // Percent of the drift-lane metres passed while pressing, 0..100; 0 for a lane without drift lanes, and
+    // when both sums of metres have overflowed (a vertex spacing near the largest float).
     float DriftLaneLengthSuccessPercent() const;
 
     // The eight materials the template gives.

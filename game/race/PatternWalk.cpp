@@ -189,7 +189,9 @@ std::optional<PatternLayout> WalkPatternText(std::string_view text, const Patter
             anchor.reset();
         }
 
-        if (progress > laneLen || Mathf::Approximately(progress, laneLen)) {
+        // ">=" for infinity: blocks and spacings near the largest float sum both the lane and the progress to
+        // infinity, which is never approximately equal to itself, and the walk would stall there for ever.
+        if (progress >= laneLen || Mathf::Approximately(progress, laneLen)) {
             if (laneLen > block / 2.0f) zonePending = true;
             if (!Mathf::Approximately(laneLen, 0.0f)) pos = laneStart + laneLen;
             progress = 0.0f;

@@ -242,6 +242,18 @@ TEST_F(PatternLane, ALaneWithoutDriftLanesScoresZeroPercentNotADivisionByZero) {
     EXPECT_EQ(result.DriftZoneIndex, -1);
 }
 
+TEST_F(PatternLane, TheDriftPercentageStaysANumberWhenTheMetresSumPastTheFloatRange) {
+    // With a spacing near the largest float, each lane gets one section and the number gaps keep the strip
+    // open: two quads make the lane's metres infinite, and three pressed sections the metres taken.
+    PatternBehaviour* lane = Lane("-1-1-", Straight(200.0f), true, 3e38f, 2.0f);
+    ASSERT_EQ(lane->SegmentDriftLaneInfo().size(), 3u);
+    EXPECT_TRUE(std::isinf(lane->TotalDriftLaneLength()));
+    DriftEventsResult result;
+    lane->CheckDriftEvents(10.0f, true, true, result);
+    EXPECT_TRUE(std::isinf(lane->DriftLaneLengthSuccess()));
+    EXPECT_EQ(lane->DriftLaneLengthSuccessPercent(), 0.0f);
+}
+
 TEST_F(PatternLane, RestoreBringsEverySectionAndTokenBackForARetry) {
     PatternBehaviour* lane = Lane("--o--", Straight(200.0f));
     Frame();

@@ -228,6 +228,19 @@ TEST(PatternWalk, SectionsAndTokensAreCappedAtWhatALapOfRoadHolds) {
     EXPECT_EQ(dense.sections.size(), Game::Race::kMaxPatternSections);
 }
 
+TEST(PatternWalk, ALaneOfBlocksSummingPastTheFloatRangeEndsWhenItsProgressDoesToo) {
+    // Two blocks near the largest float make an infinite lane, and two spacings as large an infinite
+    // progress: the lane ends there and the walk goes on to the token.
+    PatternWalkSettings loop = Road();
+    loop.isLoop = true;
+    loop.vertexSpacing = 3e38f;
+    loop.blockSize = 3e38f;
+    const PatternLayout layout = Walk("--o", loop);
+    EXPECT_EQ(layout.sections.size(), 2u);
+    EXPECT_EQ(layout.tokenTrackPositions.size(), 1u);
+    EXPECT_FALSE(layout.capped);
+}
+
 TEST(PatternWalk, AnyTextEndsWithinTheCaps) {
     // Texts drawn from the language and its neighbours, on roads of every kind.
     const std::string alphabet = "o- 0123456789.e,x\t\xC3\xA9\xD9\xA3";
