@@ -10,7 +10,9 @@
 #include "app/CommandLine.h"
 #include "content/ads/StandInAdNetwork.h"
 #include "content/art/SpriteAtlas.h"
+#include "content/cars/CarTemplates.h"
 #include "content/circuits/CircuitScenes.h"
+#include "content/pattern/PatternTemplates.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "engine/backends/SdlAudioDevice.h"
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
     Game::Content::RegisterBootScene();
     Game::Content::RegisterScreenScenes();
     Game::Content::RegisterCircuitScenes();
+    Game::Content::RegisterPatternTemplates();
+    Game::Content::RegisterCarTemplates();
     auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
                                                            Engine::LoadSceneMode::Additive);
     // Frames are paced at 60 per second of real time, as on a device: downloads and real-time clocks then see

@@ -54,13 +54,21 @@ struct Engine::JsonFields<Game::Content::CircuitLook> {
 };
 
 template <>
+struct Engine::JsonFields<Game::Content::CircuitRoadside> {
+    using T = Game::Content::CircuitRoadside;
+    static constexpr auto fields =
+        std::make_tuple(JsonField("Seed", &T::Seed), JsonField("Density", &T::Density),
+                        JsonField("TerrainHeight", &T::TerrainHeight));
+};
+
+template <>
 struct Engine::JsonFields<Game::Content::CircuitData> {
     using T = Game::Content::CircuitData;
-    static constexpr auto fields =
-        std::make_tuple(JsonField("Name", &T::Name), JsonField("Loop", &T::Loop),
-                        JsonField("Reverse", &T::Reverse), JsonField("StartPercentage", &T::StartPercentage),
-                        JsonField("FinishPercentage", &T::FinishPercentage), JsonField("Points", &T::Points),
-                        JsonField("Turns", &T::Turns), JsonField("Look", &T::Look));
+    static constexpr auto fields = std::make_tuple(
+        JsonField("Name", &T::Name), JsonField("Loop", &T::Loop), JsonField("Reverse", &T::Reverse),
+        JsonField("StartPercentage", &T::StartPercentage),
+        JsonField("FinishPercentage", &T::FinishPercentage), JsonField("Points", &T::Points),
+        JsonField("Turns", &T::Turns), JsonField("Look", &T::Look), JsonField("Roadside", &T::Roadside));
 };
 
 namespace Game::Content {
@@ -169,6 +177,10 @@ std::optional<CircuitData> CircuitData::Read(std::string_view json, std::string&
     } else {
         error = CheckTurns(data);
         if (error.empty()) error = CheckLook(data.Look);
+        const CircuitRoadside& r = data.Roadside;
+        if (error.empty() &&
+            !(r.Density >= 0.0f && r.Density <= 4.0f && r.TerrainHeight >= 0.0f && r.TerrainHeight <= 4.0f))
+            error = "Roadside.Density and Roadside.TerrainHeight must lie within 0..4";
     }
     if (!error.empty()) return std::nullopt;
     return data;

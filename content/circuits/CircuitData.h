@@ -58,6 +58,13 @@ struct CircuitLook {
     SceneryTheme Scenery = SceneryTheme::Harbour;
 };
 
+// How the circuit's scenery differs from its theme's (data/scenery/<Theme>.json).
+struct CircuitRoadside {
+    int Seed = 1;                // another seed lays the same rules out anew
+    float Density = 1.0f;        // scales how much scenery every rule lays: 0 for none, up to 4
+    float TerrainHeight = 1.0f;  // scales the ground's rise and roughness, 0 (flat) to 4
+};
+
 struct CircuitData {
     std::string Name;
     bool Loop = false;  // a closed road: its spline is closed and fractions wrap round
@@ -67,11 +74,13 @@ struct CircuitData {
     std::vector<Engine::SplinePoint> Points;  // the road's centre line, metres
     std::vector<CircuitTurn> Turns;           // in driving order
     CircuitLook Look;
+    CircuitRoadside Roadside;
 
     // The circuit in a data file's text, or nothing with the reason in `error`: the text must map onto the
     // record, and everything that can be judged without measuring the road must hold (a name, percentages
     // within 0..100 with the start before the finish, turns in driving order with their stretches inside
-    // them, speeds above 0, drift angles from 0 to 90, the colours readable). The road's own geometry is
+    // them, speeds above 0, drift angles from 0 to 90, the colours readable, the roadside's scales within
+    // their ranges). The road's own geometry is
     // judged when the circuit is built.
     static std::optional<CircuitData> Read(std::string_view json, std::string& error);
 };

@@ -2,6 +2,8 @@
 
 #include "content/circuits/CircuitBuilder.h"
 #include "content/circuits/FinishLineTemplate.h"
+#include "content/scenery/CircuitDressing.h"
+#include "content/scenery/SceneryStyles.h"
 #include "content/sheets/CircuitNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,8 +34,15 @@ void BuildCircuitScene(std::string_view scene, const std::optional<CircuitData>&
                        const std::string& error) {
     Engine::GameObject* root = Engine::GameObject::Create("ScreenObjects");
     std::string why = error;
-    if (data && CircuitBuilder::Build(*data, root->transform(), why) != nullptr) return;
-    Engine::Log::Error("Circuit scene " + std::string(scene) + ": " + why);
+    Race::CircuitBehaviour* circuit = data ? CircuitBuilder::Build(*data, root->transform(), why) : nullptr;
+    if (circuit == nullptr) {
+        Engine::Log::Error("Circuit scene " + std::string(scene) + ": " + why);
+        return;
+    }
+    // A circuit that cannot be dressed can still be raced: it is left bare, and the log says why.
+    const std::optional<SceneryStyle> style = LoadSceneryStyle(data->Look.Scenery, why);
+    if (!style || !CircuitDressing::Build(*data, *style, *circuit, why))
+        Engine::Log::Error("Circuit scene " + std::string(scene) + ": " + why);
 }
 
 void RegisterCircuitScenes() {
@@ -47,6 +56,7 @@ void RegisterCircuitScenes() {
             BuildCircuitScene(scene, data, error);
         });
     }
+    RegisterSceneryStyles();
     RegisterFinishLineTemplate();
 }
 

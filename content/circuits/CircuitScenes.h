@@ -18,11 +18,14 @@ std::string CircuitDataName(std::string_view circuit);
 std::optional<CircuitData> LoadCircuitData(std::string_view circuit, std::string& error);
 
 // Builds a circuit scene's content into the active scene: the "ScreenObjects" root and, under it, the circuit
-// (CircuitBuilder). A circuit that cannot be built is logged as an error and leaves the root empty.
+// (CircuitBuilder) dressed with its road, ground and scenery (CircuitDressing). A circuit that cannot be
+// built is logged as an error and leaves the root empty; one whose theme's style cannot be read is logged and
+// left bare.
 void BuildCircuitScene(std::string_view scene, const std::optional<CircuitData>& data,
                        const std::string& error);
 
-// Registers every circuit's data file and scene, and the finish line's template (idempotent).
+// Registers every circuit's data file and scene, the scenery's style files and the finish line's template
+// (idempotent).
 void RegisterCircuitScenes();
 
 }  // namespace Game::Content

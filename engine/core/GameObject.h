@@ -40,6 +40,9 @@ class GameObject : public Object {
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Marks geometry that never moves once built; kept for a renderer's batching, acted on by nothing.
+    bool isStatic() const { return isStatic_; }
+    void SetIsStatic(bool value) { isStatic_ = value; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -79,6 +82,7 @@ class GameObject : public Object {
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    bool isStatic_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;

@@ -14,10 +14,12 @@ class Camera;
 class CanvasScaler;
 class RectTransform;
 
-enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
-// A tree of UI drawn to the screen. Both render modes cover the whole screen rectangle and are hit-tested the
-// same way; the camera and plane distance of ScreenSpaceCamera are kept for the renderer.
+// A tree of UI drawn to the screen. Both screen-space render modes cover the whole screen rectangle and are
+// hit-tested the same way; the camera and plane distance of ScreenSpaceCamera are kept for the renderer. A
+// WorldSpace root canvas stands in the 3D world, placed by its transforms (labels over a car), and pointer
+// hit tests leave its tree out.
 //
 // A root canvas (no enabled canvas above it) is drawn at the screen rectangle, offset by its own transform's
 // world position (x, y) times the scale factor, so moving the object that holds a screen's canvases moves

@@ -162,6 +162,7 @@ void CollectRoots(World& world, std::vector<SortingRoot>& roots) {
         GameObject* go = c->gameObject();
         if (go->world() != &world || !SceneLoaded(world, go)) continue;
         if (c->rectTransform() == nullptr || c->sortingCanvas() != c) continue;
+        if (c->rootCanvas()->renderMode() == RenderMode::WorldSpace) continue;  // not under the pointer
         roots.push_back({c, c->sortingOrder(), {}});
     }
     if (roots.size() > 1) {

@@ -197,8 +197,12 @@ std::optional<Engine::JsonValue> GoogleSpreadsheet::ReadCopy(
         LogError("Failed to deserialize. Reason: the file cannot be read");
         return std::nullopt;
     }
+    return ReadCopyBytes(*bytes);
+}
+
+std::optional<Engine::JsonValue> GoogleSpreadsheet::ReadCopyBytes(std::string_view bytes) {
     std::string reason;
-    std::optional<std::string> text = DecodeNrbfString(*bytes, &reason);
+    std::optional<std::string> text = DecodeNrbfString(bytes, &reason);
     if (!text) {
         LogError("Failed to deserialize. Reason: " + reason);
         return std::nullopt;

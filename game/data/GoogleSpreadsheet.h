@@ -94,6 +94,10 @@ class GoogleSpreadsheet : public Engine::Behaviour {
     // `errorCallBack` runs. Either may be empty.
     void GetOnlineData(CallBack callBack, ErrorCallBack errorCallBack, std::string_view workSheetName = {});
 
+    // The sheet that a copy's file bytes hold (see NrbfString.h); nothing when the bytes are not such a
+    // stream (the reason is logged) or when its text is not a JSON array.
+    static std::optional<Engine::JsonValue> ReadCopyBytes(std::string_view bytes);
+
     // The cached copy; nothing when there is none or it is unreadable or not a JSON array.
     std::optional<Engine::JsonValue> GetTempData(std::string_view workSheetName = {});
     // The built-in copy, by the same rules.

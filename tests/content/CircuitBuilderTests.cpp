@@ -82,6 +82,9 @@ TEST_F(CircuitContent, ADataFileReadsIntoTheRecord) {
     EXPECT_EQ(data.Points[1].Z, 1000.0f);
     EXPECT_EQ(data.Look.Scenery, Game::Content::SceneryTheme::City);
     EXPECT_EQ(data.Look.FogDistance, 0.0f);
+    EXPECT_EQ(data.Roadside.Seed, 1);  // the roadside's defaults: the theme's scenery as it is
+    EXPECT_EQ(data.Roadside.Density, 1.0f);
+    EXPECT_EQ(Read(File("[]", R"({"Roadside": {"Seed": 7, "Density": 0.5}})")).Roadside.Seed, 7);
     const CircuitData withTurn = Read(File());
     ASSERT_EQ(withTurn.Turns.size(), 1u);
     EXPECT_EQ(withTurn.Turns[0].ReferenceDriftAngle, 30.0f);
@@ -118,6 +121,9 @@ TEST_F(CircuitContent, ADataFileThatCannotBeRacedIsRefusedWithItsReason) {
          "within the turn"},
         {File("[]", R"({"Look": {"SkyTop": "blue"}})"), "Look.SkyTop"},
         {File("[]", R"({"Look": {"Scenery": "Beach"}})"), "$.Look.Scenery"},
+        {File("[]", R"({"Roadside": {"Density": 5}})"), "Roadside.Density"},
+        {File("[]", R"({"Roadside": {"TerrainHeight": -1}})"), "Roadside.TerrainHeight"},
+        {File("[]", R"({"Roadside": {"Seed": 1.5}})"), "$.Roadside.Seed"},
     };
     for (const Case& c : cases) {
         std::string error;

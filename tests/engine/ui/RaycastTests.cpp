@@ -67,6 +67,19 @@ TEST_F(RaycastTest, DrawOrderInsideACanvas) {
     EXPECT_EQ(HitAt(center), nullptr);
 }
 
+TEST_F(RaycastTest, AWorldSpaceCanvasIsNeverUnderThePointer) {
+    Canvas* screen = MakeCanvas("Screen", 0);
+    Image* below = MakeImage("Below", screen->transform(), {0, 0}, {400, 400});
+    Canvas* labels = MakeCanvas("Labels", 10);  // a car's labels, over the screen's order
+    Image* label = MakeImage("Label", labels->transform(), {0, 0}, {100, 100});
+    EXPECT_EQ(HitAt(center), label->gameObject());
+    labels->SetRenderMode(RenderMode::WorldSpace);
+    EXPECT_EQ(HitAt(center), below->gameObject());
+    std::vector<RaycastResult> all;
+    UIRaycast::All(world, center, all);
+    EXPECT_EQ(all.size(), 1u);
+}
+
 TEST_F(RaycastTest, CanvasGroupThatDoesNotBlockRemovesItsSubtree) {
     Canvas* canvas = MakeCanvas("Canvas");
     Image* below = MakeImage("Below", canvas->transform(), {0, 0}, {400, 400});

@@ -84,6 +84,7 @@ TEST_F(SheetTest, SavedCopyIsCompactJsonInOneStringRecordAndReadsBack) {
     EXPECT_EQ(Engine::ReadFile(CacheFile("Cars")),
               EncodeNrbfString(R"([{"ClassId":"CAR_A","Price":1500,"Rate":0.25}])"));
     EXPECT_EQ(sheets_->GetTempData("Cars"), rows);
+    EXPECT_EQ(GoogleSpreadsheet::ReadCopyBytes(*Engine::ReadFile(CacheFile("Cars"))), rows);
 
     ASSERT_TRUE(sheets_->DeleteTempData("Cars"));
     EXPECT_FALSE(std::filesystem::exists(CacheFile("Cars")));

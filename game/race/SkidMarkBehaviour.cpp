@@ -1,0 +1,130 @@
+#include "game/race/SkidMarkBehaviour.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace Game::Race {
+
+using Engine::Vector3;
+
+namespace {
+
+// The ring's last index for the settings; a spacing that is not a positive number, or that would make the
+// ring absurdly long, still gives a ring that can be allocated.
+int SegmentCountFor(float maxDistance, float vertexSpacing) {
+    constexpr double kMaxSegments = 1 << 20;
+    const double count = static_cast<double>(maxDistance) / static_cast<double>(vertexSpacing);
+    if (!(count >= 1.0)) return 1;
+    return static_cast<int>(std::trunc(count < kMaxSegments ? count : kMaxSegments));
+}
+
+}  // namespace
+
+void SkidMarkBehaviour::Awake() {
+    currentSegmentIndex_ = 0;
+    currentSegmentIndexStart_ = 0;
+    segmentCountMax_ = SegmentCountFor(maxDistance_, vertexSpacing_);
+    mesh_ = std::make_shared<Engine::Mesh>("Skid mark");
+    const std::size_t pairs = static_cast<std::size_t>(segmentCountMax_) + 1;
+    vertices_.assign(2 * pairs, Vector3::zero());
+    mapping_.assign(2 * pairs, Engine::Vector2::zero());
+    hasIndices_ = false;
+    indices_.clear();
+    skips_.assign(pairs, false);
+    isFirst_ = true;
+    meshFilter_ = GetComponent<Engine::MeshFilter>();
+    if (!meshFilter_) meshFilter_ = gameObject()->AddComponent<Engine::MeshFilter>();
+    renderer_ = GetComponent<Engine::MeshRenderer>();
+    if (!renderer_) renderer_ = gameObject()->AddComponent<Engine::MeshRenderer>();
+    meshFilter_->SetSharedMesh(mesh_);
+}
+
+void SkidMarkBehaviour::SetEmitting(bool emitting) {
+    if (!emitting) {
+        isFirst_ = true;
+        lastPosAdded_ = source_ ? source_->position() : transform()->position();
+    }
+    emitting_ = emitting;
+}
+
+void SkidMarkBehaviour::LinkTo(Engine::Transform* source, const Vector3& localOffset) {
+    source_ = source;
+    localOffset_ = localOffset;
+}
+
+void SkidMarkBehaviour::Reset() {
+    if (mesh_) {
+        indices_.clear();
+        hasIndices_ = true;
+        mesh_->SetIndices({}, Engine::MeshTopology::Quads, 0, true);
+    }
+    currentSegmentIndex_ = 0;
+    currentSegmentIndexStart_ = 0;
+}
+
+int SkidMarkBehaviour::LoopedSegmentPos(int pos) const {
+    // The ring holds SegmentCountMax + 1 pairs; negative positions count back from its end (-1 is the last).
+    const int n = segmentCountMax_ + 1;
+    const int r = pos % n;
+    return r < 0 ? r + n : r;
+}
+
+void SkidMarkBehaviour::LateUpdate() {
+    if (!emitting_ || !source_ || !mesh_) return;
+    const Vector3 sourcePos = source_->position();
+    const float d = Vector3::Distance(lastPosAdded_, sourcePos);
+    if (!(d > vertexSpacing_)) return;
+
+    const Vector3 h = source_->right() * (width_ * 0.5f);
+    const Vector3 o = source_->TransformPoint(localOffset_) - sourcePos;
+    const Engine::Transform* own = transform();
+    const std::size_t left = 2 * static_cast<std::size_t>(currentSegmentIndex_);
+    vertices_[left] = own->InverseTransformPoint(sourcePos - h + o);
+    vertices_[left + 1] = own->InverseTransformPoint(sourcePos + h + o);
+    const float v = currentDistance_ / tilevPerUnit_;
+    mapping_[left] = Engine::Vector2(0.0f, v);
+    mapping_[left + 1] = Engine::Vector2(1.0f, v);
+
+    const auto pair = static_cast<std::size_t>(LoopedSegmentPos(currentSegmentIndex_));
+    if (isFirst_) {
+        isFirst_ = false;
+        skips_[pair] = true;
+    } else {
+        skips_[pair] = false;
+        Rebuild();
+    }
+
+    ++currentSegmentIndex_;
+    if (currentSegmentIndex_ > segmentCountMax_) {
+        currentSegmentIndex_ = 0;
+        currentSegmentIndexStart_ = 1;
+    } else if (hasIndices_ && indices_.size() == static_cast<std::size_t>(segmentCountMax_) * 4) {
+        ++currentSegmentIndexStart_;
+    }
+    lastPosAdded_ = sourcePos;
+    currentDistance_ += d;
+}
+
+void SkidMarkBehaviour::Rebuild() {
+    const int count = currentSegmentIndexStart_ < currentSegmentIndex_
+                          ? currentSegmentIndex_ - currentSegmentIndexStart_
+                          : segmentCountMax_;
+    indices_.assign(static_cast<std::size_t>(count) * 4, 0);
+    hasIndices_ = true;
+    for (int i = 0; i < count; ++i) {
+        const int k0 = LoopedSegmentPos(currentSegmentIndexStart_ + i);
+        const int k1 = LoopedSegmentPos(currentSegmentIndexStart_ + i + 1);
+        if (skips_[static_cast<std::size_t>(k1)]) continue;
+        const std::size_t q = static_cast<std::size_t>(i) * 4;
+        indices_[q] = 2 * k1;
+        indices_[q + 1] = 2 * k1 + 1;
+        indices_[q + 2] = 2 * k0 + 1;
+        indices_[q + 3] = 2 * k0;
+    }
+    mesh_->SetVertices(vertices_);
+    mesh_->SetUVs(mapping_);
+    mesh_->SetIndices(indices_, Engine::MeshTopology::Quads, 0, true);
+}
+
+}  // namespace Game::Race

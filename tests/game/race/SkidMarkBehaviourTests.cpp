@@ -1,0 +1,175 @@
+// Skid marks: pairs laid by distance, the quads joining them, gaps at switch-offs, the ring and its wrap.
+#include "game/race/SkidMarkBehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/CreationBatch.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "tests/engine/math/MathTestUtil.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Vector3;
+using Game::Race::SkidMarkBehaviour;
+
+class SkidMarkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        source = GameObject::Create("Wheel")->transform();
+        source->SetPosition(Vector3(1.0f, 0.3f, 0.0f));
+        Make(100.0f);
+        world.Tick(0.0f);
+    }
+
+    void Make(float maxDistance) {
+        const Engine::CreationBatch batch;
+        GameObject* object = GameObject::Create("Mark");
+        mark = object->AddComponent<SkidMarkBehaviour>();
+        mark->SetMaxDistance(maxDistance);
+        mark->LinkTo(source, Vector3(0.0f, -0.3f, 0.0f));
+        // As the race does at its start: the mark begins where the wheel stands.
+        mark->SetEmitting(false);
+        mark->SetEmitting(true);
+    }
+
+    // Moves the source forward by `step` and runs a frame (the mark lays late in it).
+    void Drive(float step, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            source->SetPosition(source->position() + Vector3(0.0f, 0.0f, step));
+            world.Tick(0.02f);
+        }
+    }
+
+    const std::vector<int>& Quads() const { return mark->MarkMesh()->GetIndices(0); }
+
+    // Quads that join two pairs (an all-zero quad is an empty one).
+    int DrawnQuads() const {
+        int drawn = 0;
+        for (std::size_t q = 0; q + 3 < Quads().size(); q += 4) {
+            if (Quads()[q] != 0 || Quads()[q + 1] != 0 || Quads()[q + 2] != 0 || Quads()[q + 3] != 0) ++drawn;
+        }
+        return drawn;
+    }
+
+    Engine::World world{std::make_unique<Engine::ManualRealClock>()};
+    Engine::Transform* source = nullptr;
+    SkidMarkBehaviour* mark = nullptr;
+};
+
+TEST_F(SkidMarkTest, KeepsTheLastHundredMetresInARingOf201Pairs) {
+    EXPECT_EQ(mark->SegmentCountMax(), 200);
+    EXPECT_EQ(mark->Vertices().size(), 402u);
+    EXPECT_EQ(mark->Mapping().size(), 402u);
+    // Its own filter shows the mesh, and a renderer was made for it.
+    EXPECT_EQ(mark->GetComponent<Engine::MeshFilter>()->sharedMesh(), mark->MarkMesh());
+    EXPECT_NE(mark->GetComponent<Engine::MeshRenderer>(), nullptr);
+}
+
+TEST_F(SkidMarkTest, TheFirstPairDrawsNothingAndTheSecondTheFirstQuad) {
+    Drive(1.0f);
+    EXPECT_TRUE(Quads().empty());
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 1);
+    // The pair straddles the contact point, across the source's right axis.
+    EXPECT_VEC3_NEAR(mark->Vertices()[0], Vector3(0.8f, 0.0f, 1.0f), 1e-5f);
+    EXPECT_VEC3_NEAR(mark->Vertices()[1], Vector3(1.2f, 0.0f, 1.0f), 1e-5f);
+
+    Drive(1.0f);
+    ASSERT_EQ(Quads().size(), 4u);
+    EXPECT_EQ(Quads(), (std::vector<int>{2, 3, 1, 0}));
+    EXPECT_EQ(mark->MarkMesh()->GetTopology(0), Engine::MeshTopology::Quads);
+}
+
+TEST_F(SkidMarkTest, PairsAreLaidByDistanceAndVRunsWithTheDistanceTravelled) {
+    // 0.3 m a frame: a pair every second frame, once the wheel is more than 0.5 m on.
+    Drive(0.3f);
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 0);
+    Drive(0.3f);
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 1);
+    Drive(0.3f, 2);
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 2);
+    Drive(0.3f, 2);
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 3);
+    EXPECT_NEAR(mark->CurrentDistance(), 1.8f, 1e-4f);
+    for (std::size_t pair = 0; pair < 3; ++pair) {
+        EXPECT_NEAR(mark->Mapping()[2 * pair].y, 0.6f * static_cast<float>(pair), 1e-4f);
+        EXPECT_EQ(mark->Mapping()[2 * pair].x, 0.0f);
+        EXPECT_EQ(mark->Mapping()[2 * pair + 1].x, 1.0f);
+    }
+}
+
+TEST_F(SkidMarkTest, SwitchingOffAndOnLeavesAGap) {
+    Drive(1.0f, 3);
+    EXPECT_EQ(DrawnQuads(), 2);
+    mark->SetEmitting(false);
+    Drive(1.0f, 3);
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 3) << "nothing laid while off";
+    mark->SetEmitting(true);
+    Drive(1.0f);
+    EXPECT_EQ(DrawnQuads(), 2) << "the first pair after the pause joins nothing";
+    Drive(1.0f);
+    ASSERT_EQ(Quads().size(), 16u);
+    EXPECT_EQ(DrawnQuads(), 3);
+    EXPECT_EQ((std::vector<int>(Quads().begin() + 8, Quads().begin() + 12)), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int>(Quads().begin() + 12, Quads().end())), (std::vector<int>{8, 9, 7, 6}));
+}
+
+TEST_F(SkidMarkTest, AFullRingReplacesItsOldestPairs) {
+    Make(2.0f);  // four quads, five pairs
+    world.Tick(0.0f);
+    ASSERT_EQ(mark->SegmentCountMax(), 4);
+    Drive(1.0f, 5);
+    EXPECT_EQ(DrawnQuads(), 4);
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 0);
+    EXPECT_EQ(mark->CurrentSegmentIndexStart(), 1);
+    // Each new pair overwrites the oldest: the quads always run from the start pair to the newest one.
+    for (int round = 0; round < 7; ++round) {
+        const int newest = mark->CurrentSegmentIndex();
+        Drive(1.0f);
+        EXPECT_EQ(DrawnQuads(), 4);
+        const int last = 4 * 3;
+        EXPECT_EQ(Quads()[static_cast<std::size_t>(last)], 2 * newest) << "round " << round;
+        const Vector3 newestLeft = mark->Vertices()[2 * static_cast<std::size_t>(newest)];
+        EXPECT_NEAR(newestLeft.z, source->position().z, 1e-4f);
+    }
+    EXPECT_EQ(mark->LoopedSegmentPos(mark->CurrentSegmentIndexStart()),
+              mark->LoopedSegmentPos(mark->CurrentSegmentIndex() + 1));
+}
+
+TEST_F(SkidMarkTest, ResetEmptiesTheMarkAndItStartsAfresh) {
+    Drive(1.0f, 4);
+    mark->SetEmitting(false);
+    mark->Reset();
+    EXPECT_TRUE(Quads().empty());
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 0);
+    EXPECT_EQ(mark->CurrentSegmentIndexStart(), 0);
+    mark->SetEmitting(true);
+    Drive(1.0f);
+    EXPECT_TRUE(Quads().empty());
+    Drive(1.0f);
+    EXPECT_EQ(Quads(), (std::vector<int>{2, 3, 1, 0}));
+}
+
+TEST_F(SkidMarkTest, NothingIsLaidWithoutASource) {
+    mark->LinkTo(nullptr, Vector3::zero());
+    Drive(2.0f, 3);
+    EXPECT_EQ(mark->CurrentSegmentIndex(), 0);
+    mark->SetEmitting(false);  // the mark's own position stands in
+    EXPECT_FALSE(mark->Emitting());
+}
+
+TEST_F(SkidMarkTest, LoopedSegmentPosWrapsIntoTheRing) {
+    struct Case {
+        int pos, expected;
+    };
+    for (const Case& c : {Case{0, 0}, Case{200, 200}, Case{201, 0}, Case{403, 1}, Case{-1, 200},
+                          Case{-201, 0}, Case{-202, 200}}) {
+        EXPECT_EQ(mark->LoopedSegmentPos(c.pos), c.expected) << c.pos;
+    }
+}
+
+}  // namespace
