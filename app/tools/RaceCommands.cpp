@@ -24,7 +24,8 @@ namespace {
 std::optional<long long> WholeNumber(const std::string& text, long long min, long long max) {
     long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return std::nullopt;
     return value;
 }
 
@@ -76,8 +77,8 @@ int RaceRun(const std::vector<std::string>& args) {
             json = true;
             continue;
         }
-        if (arg != "--race" && arg != "--car" && arg != "--upgrades" && arg != "--seed" && arg != "--user-skill" &&
-            arg != "--difficulty")
+        if (arg != "--race" && arg != "--car" && arg != "--upgrades" && arg != "--seed" &&
+            arg != "--user-skill" && arg != "--difficulty")
             return UsageError("unexpected argument " + arg);
         if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
         const std::string& value = args[++i];
@@ -130,7 +131,8 @@ void AddRaceCommands(std::vector<ToolCommand>& out) {
          "    run one race headless, as fast as the machine allows, and print the user's result: the user's\n"
          "    car is driven through the touch panel by a player of the given skill (default 100%,100%), the\n"
          "    opponent by its AI; the car is the starter car by default (the tutorial car in the first\n"
-         "    tutorial), every upgrade at level N (default 0), seed 1, difficulty 0 (regular races). It runs\n"
+         "    tutorial), every upgrade at level N (default 0), seed 1, difficulty 0 (regular races). It "
+         "runs\n"
          "    on an empty data directory of its own, so the same arguments give the same result\n",
          &RaceRun});
 }

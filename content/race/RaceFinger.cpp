@@ -50,7 +50,8 @@ void RaceFinger::OnBeginRace() {
 }
 
 void RaceFinger::OnHoverNitroToken(int playerIndex, bool /*isUser*/, int tokenIndex, int /*tokenTotal*/,
-                                   bool isStart, bool /*isContinue*/, bool isFinish, bool /*firstHalfPassed*/) {
+                                   bool isStart, bool /*isContinue*/, bool isFinish,
+                                   bool /*firstHalfPassed*/) {
     if (playerIndex != 0) return;
     hover_ = Hover::Token;
     hoverToken_ = tokenIndex;

@@ -22,10 +22,12 @@ void RaceRunScreen::OnScreenActivate() {
     race->SetCircuitScreen(this);
     ended_ = false;
     race->BeginRace(RaceManager::RaceMode::Race);
+    begun_ = true;
 }
 
 void RaceRunScreen::OnScreenDeactivate() {
-    if (RaceManager* race = RaceManager::Instance()) race->OnStateChange.Remove(this, &RaceRunScreen::OnStateChange);
+    if (RaceManager* race = RaceManager::Instance())
+        race->OnStateChange.Remove(this, &RaceRunScreen::OnStateChange);
 }
 
 void RaceRunScreen::OnDestroy() {
@@ -45,12 +47,14 @@ void RaceRunScreen::FixedUpdate() {
 
 void RaceRunScreen::Update() {
     RaceManager* race = RaceManager::Instance();
-    if (race != nullptr && Engine::Mathf::Approximately(Engine::Time::deltaTime(), 0.0f)) race->UpdateRace(0.0f);
+    if (race != nullptr && Engine::Mathf::Approximately(Engine::Time::deltaTime(), 0.0f))
+        race->UpdateRace(0.0f);
 }
 
 void RaceRunScreen::OnStateChange(int /*playerIndex*/, bool isUser, Race::RaceState newState) {
     if (!isUser || newState != Race::RaceState::Finished) return;
-    Invoke(kEndRace, Managers::DocumentManager::GlobalParameters().CameraFinishOutroDuration, [this] { EndRace(); });
+    Invoke(kEndRace, Managers::DocumentManager::GlobalParameters().CameraFinishOutroDuration,
+           [this] { EndRace(); });
 }
 
 void RaceRunScreen::EndRace() {

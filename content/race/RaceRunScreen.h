@@ -25,7 +25,8 @@ class RaceRunScreen : public TessaroPlatform::UI::ScreenController {
     void OnScreenActivate() override;
     void OnScreenDeactivate() override;
 
-    // The race ended (EndRace ran).
+    // The race was begun (at the screen's activation); it ended (EndRace ran).
+    bool Begun() const { return begun_; }
     bool Ended() const { return ended_; }
     // Fixed steps driven so far.
     int Steps() const { return steps_; }
@@ -40,6 +41,7 @@ class RaceRunScreen : public TessaroPlatform::UI::ScreenController {
   private:
     void OnStateChange(int playerIndex, bool isUser, Race::RaceState newState);
 
+    bool begun_ = false;
     bool ended_ = false;
     int steps_ = 0;
 };

@@ -97,7 +97,8 @@ std::string Fixed(float value, int decimals) {
 
 }  // namespace
 
-RaceSession::RaceSession() : world_(std::make_unique<Engine::World>(std::make_unique<Engine::ManualRealClock>())) {
+RaceSession::RaceSession()
+    : world_(std::make_unique<Engine::World>(std::make_unique<Engine::ManualRealClock>())) {
     RegisterBootScene();
     RegisterCircuitScenes();
     RegisterRaceContent();
@@ -105,7 +106,8 @@ RaceSession::RaceSession() : world_(std::make_unique<Engine::World>(std::make_un
     for (int i = 0; i < kBootFrames && !boot->isDone(); ++i)
         Tick();
     Tick();  // the managers' first frames
-    if (!boot->isDone() || RaceManager::Instance() == nullptr || Managers::DocumentManager::Instance() == nullptr) {
+    if (!boot->isDone() || RaceManager::Instance() == nullptr ||
+        Managers::DocumentManager::Instance() == nullptr) {
         bootError_ = "the boot scene did not come up";
         return;
     }
@@ -219,11 +221,12 @@ bool RaceSession::Prepare(std::shared_ptr<TournamentRace> current, std::shared_p
         error = "the circuit screen " + record->Scene + " cannot be loaded";
         return false;
     }
-    screens->ShowScreen(screen_.get(), TessaroPlatform::UI::ShowParameters(
-                                           5, 0.0f, 0.0f, true, TessaroPlatform::UI::ShowMode::ReplaceAll, 0.0f));
-    for (int i = 0; i < kLoadFrames && race->Mode() == RaceManager::RaceMode::None; ++i)
+    screens->ShowScreen(screen_.get(),
+                        TessaroPlatform::UI::ShowParameters(5, 0.0f, 0.0f, true,
+                                                            TessaroPlatform::UI::ShowMode::ReplaceAll, 0.0f));
+    for (int i = 0; i < kLoadFrames && !screen_->Begun(); ++i)
         Tick();
-    if (race->Mode() != RaceManager::RaceMode::Race) {
+    if (!screen_->Begun() || race->Mode() != RaceManager::RaceMode::Race) {
         error = "the race " + record->RaceId + " did not begin";
         return false;
     }
@@ -278,8 +281,15 @@ RaceRunResult RaceSession::Drive() {
 
 void RaceSession::Close() {
     auto* screens = TessaroPlatform::UI::ScreenManager::Instance();
+    const std::string scene = screen_ ? screen_->SceneName() : std::string();
+    // A race closed before its outro is over ends as the pause menu's exit ends it.
+    if (screen_ && !screen_->Ended()) screen_->EndRace();
     if (screens != nullptr && screen_) screens->CloseScreen(5);
-    for (int i = 0; i < 4; ++i)
+    // Until the circuit's scene is gone: the next race may load the same scene, which a late unload by name
+    // would take away under it.
+    Engine::SceneManager& scenes = Engine::SceneManager::Get();
+    for (int i = 0; i < kLoadFrames && (screen_ || (!scene.empty() && scenes.GetSceneByName(scene).valid()));
+         ++i)
         Tick();
     screen_.reset();
 }
@@ -299,8 +309,8 @@ std::string RaceRunResult::ToText() const {
     line("won", Won ? "yes" : "no");
     line("time", Fixed(Seconds, 3) + " s");
     line("income", std::to_string(Income));
-    line("opponent distance", OpponentDistance < 0.0f && OpponentClassId.empty() ? "none"
-                                                                                : Fixed(OpponentDistance, 2) + " m");
+    line("opponent distance",
+         OpponentDistance < 0.0f && OpponentClassId.empty() ? "none" : Fixed(OpponentDistance, 2) + " m");
     line("tokens caught", std::to_string(TokensCaught) + " of " + std::to_string(TokensTotal));
     line("failed presses", std::to_string(Fails));
     line("drift", Fixed(DriftPercent, 1) + " %");

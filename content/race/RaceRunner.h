@@ -96,7 +96,8 @@ class RaceSession {
     void Close();
     // Prepare for a race made by the caller (tests): the user's car, and the finger's skill, or no finger
     // (the caller touches through the race manager). Draws are the caller's to seed.
-    bool Prepare(std::shared_ptr<Documents::TournamentRace> race, std::shared_ptr<Documents::CarInstance> userCar,
+    bool Prepare(std::shared_ptr<Documents::TournamentRace> race,
+                 std::shared_ptr<Documents::CarInstance> userCar,
                  const std::optional<Documents::CarAIParameters>& userSkill, std::string& error);
 
     Engine::World& World() { return *world_; }

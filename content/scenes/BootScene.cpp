@@ -5,7 +5,7 @@
 #include "content/audio/AudioClips.h"
 #include "content/circuits/FinishLineTemplate.h"
 #include "content/effects/RaceEffectTemplates.h"
-#include "content/pattern/PatternLayer.h"
+#include "content/scenes/SceneLayers.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/render/Material.h"

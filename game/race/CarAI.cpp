@@ -9,10 +9,9 @@ namespace Game::AI {
 CarAI::CarAI(int playerIndex, const std::optional<Documents::CarAIParameters>& carAIParameters,
              int difficulty)
     : playerIndex_(playerIndex),
-      carAIParameters_(carAIParameters
-                           ? *carAIParameters
-                           : Documents::CarAIParameters(difficulty,
-                                                        Managers::DocumentManager::GlobalParameters())) {
+      carAIParameters_(carAIParameters ? *carAIParameters
+                                       : Documents::CarAIParameters(
+                                             difficulty, Managers::DocumentManager::GlobalParameters())) {
     RaceManager* race = RaceManager::Instance();
     if (race == nullptr) return;
     raceManager_ = race;
@@ -41,7 +40,8 @@ float CarAI::TokenDraw() {
 }
 
 void CarAI::OnHoverNitroToken(int playerIndex, bool /*isUser*/, int tokenIndex, int /*tokenTotal*/,
-                              bool isStart, bool /*isContinue*/, bool /*isFinish*/, bool /*firstHalfPassed*/) {
+                              bool isStart, bool /*isContinue*/, bool /*isFinish*/,
+                              bool /*firstHalfPassed*/) {
     if (playerIndex != playerIndex_ || !isStart || tokenIndex == lastTokenProcessed_) return;
     const float r = TokenDraw();
     // The press is not released here: the next drift-zone answer sets the touch again.

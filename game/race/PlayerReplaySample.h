@@ -10,8 +10,8 @@ struct PlayerReplaySample {
     float Time = 0.0f;      // the recording clock at the step
     float TrackPos = 0.0f;  // the player's track position after the step
     Engine::Vector3 CarPos;
-    Engine::Quaternion CarRot;          // the circuit's rotation at the car
-    Engine::Quaternion CarDrift;        // the drift pivot's rotation
+    Engine::Quaternion CarRot;           // the circuit's rotation at the car
+    Engine::Quaternion CarDrift;         // the drift pivot's rotation
     Engine::Quaternion OutOfControlRot;  // the out-of-control pivot's rotation
     float IncMeters = 0.0f;              // metres travelled in the step
     float AngleWheelFrontLeft = 0.0f;

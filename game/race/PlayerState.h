@@ -41,8 +41,8 @@ struct PlayerState {
     float DriftForceRoll = 0.0f;
     bool InputGasPedal = false;
     bool InputBrakePedal = false;
-    bool InputGodMode = false;  // this step every press counts as a hit
-    bool InputTouch = false;    // the touch is held
+    bool InputGodMode = false;    // this step every press counts as a hit
+    bool InputTouch = false;      // the touch is held
     bool InputTouchDown = false;  // a press began since the last judgement; cleared by every judgement
     bool InputForceFail = false;  // the press that began is to fail
     bool AllowBrakeLightChange = false;

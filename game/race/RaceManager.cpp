@@ -31,7 +31,7 @@ void RaceManager::Awake() {
     Singleton::Awake();
     // Read again at the first frame; a race begun before then still has a step to restore time to.
     fixedTimeStep_ = Engine::Time::fixedDeltaTime();
-    Race::RaceContext::Register(this, this);
+    RegisterRaceContext(*this);
 }
 
 void RaceManager::Start() {
@@ -40,7 +40,7 @@ void RaceManager::Start() {
 
 void RaceManager::OnSingletonDestroy() {
     EndAIs();
-    Race::RaceContext::Unregister(this);
+    UnregisterRaceContext();
 }
 
 void RaceManager::Update() {
@@ -52,7 +52,8 @@ void RaceManager::Update() {
 }
 
 void RaceManager::FeedLensDirt() {
-    static constexpr std::array<const char*, 4> kPositions = {"_LensPos1", "_LensPos2", "_LensPos3", "_LensPos4"};
+    static constexpr std::array<const char*, 4> kPositions = {"_LensPos1", "_LensPos2", "_LensPos3",
+                                                              "_LensPos4"};
     static constexpr std::array<const char*, 4> kAlphas = {"_LensAlpha1", "_LensAlpha2", "_LensAlpha3",
                                                            "_LensAlpha4"};
     if (!lensDirtMaterial_ || carFlares_.size() < kPositions.size()) return;
@@ -94,9 +95,17 @@ Race::FinishLineBehaviour* RaceManager::FinishLine() const {
     return finishLine_.get();
 }
 
+void RaceManager::CreateCursorTextEffect(Engine::Transform* position, const std::string& text,
+                                         bool alignRight, float startDelay, const Engine::Color& color) {
+    TessaroPlatform::UI::ScreenController* screen = circuitScreen_.get();
+    if (!cursorTextEffectMaker_ || screen == nullptr) return;
+    cursorTextEffectMaker_(screen->gameObject(), position, text, alignRight, startDelay, color);
+}
+
 std::shared_ptr<Documents::CarInstance> RaceManager::UserCarInstance() {
     if (!userCarInstance_) {
-        if (auto* users = Managers::UserManager::Instance()) userCarInstance_ = users->UserSelectedCarInstance();
+        if (auto* users = Managers::UserManager::Instance())
+            userCarInstance_ = users->UserSelectedCarInstance();
     }
     return userCarInstance_;
 }
@@ -264,7 +273,8 @@ float RaceManager::BrakingDistance(const PlayerState& player, float referenceSpe
     const float brake = Blend(player, Documents::GlobalParameters::TuningPair::BrakeKmhPerSec);
     // A car that cannot brake (no brake tuning) starts braking at the turn's own zone.
     if (!(brake > 0.0f)) return 0.0f;
-    const float d = Engine::Mathf::Max(((v - TurnSpeedLimit(player, referenceSpeedKmh)) / brake) * (v / 3.6f), 0.0f);
+    const float d =
+        Engine::Mathf::Max(((v - TurnSpeedLimit(player, referenceSpeedKmh)) / brake) * (v / 3.6f), 0.0f);
     return std::isfinite(d) ? d : 0.0f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "game/race/RaceContext.h"
 
 namespace Engine {
+class GameObject;
 class Material;
-}
+class Transform;
+}  // namespace Engine
 
 namespace TessaroPlatform::Rendering::Components {
 class Flare;
@@ -79,8 +82,8 @@ class RaceManager : public TessaroPlatform::DesignPatterns::Singleton<RaceManage
     // (playerIndex, isUser, newState): on entering Intro at BeginRace and Retry, at every transition, on
     // entering Finished.
     Engine::Event<int, bool, RaceState> OnStateChange;
-    // (playerIndex, isUser, isStart, isContinue, isFinish): the drift angle crossed SkidAngleThreshold upwards,
-    // stays above it, or fell below it; also a finish at turn exits and in the Finished state.
+    // (playerIndex, isUser, isStart, isContinue, isFinish): the drift angle crossed SkidAngleThreshold
+    // upwards, stays above it, or fell below it; also a finish at turn exits and in the Finished state.
     Engine::Event<int, bool, bool, bool, bool> OnSkid;
     // The finish slow motion begins; the finish camera take begins.
     Engine::Event<> OnEnterFinishSlomo;
@@ -102,7 +105,9 @@ class RaceManager : public TessaroPlatform::DesignPatterns::Singleton<RaceManage
     // The user's car for the race. Read before any was written, it takes the user's selected car, and keeps
     // it from then on.
     std::shared_ptr<Documents::CarInstance> UserCarInstance();
-    void SetUserCarInstance(std::shared_ptr<Documents::CarInstance> car) { userCarInstance_ = std::move(car); }
+    void SetUserCarInstance(std::shared_ptr<Documents::CarInstance> car) {
+        userCarInstance_ = std::move(car);
+    }
     // The loaded circuit screen: the scene root under which a race's objects are made, and where its circuit
     // is looked for. The circuit screen sets it before it begins a race.
     TessaroPlatform::UI::ScreenController* CircuitScreen() const;
@@ -110,7 +115,9 @@ class RaceManager : public TessaroPlatform::DesignPatterns::Singleton<RaceManage
 
     // Settings of the boot scene.
     const std::shared_ptr<Engine::Material>& LensDirtMaterial() const { return lensDirtMaterial_; }
-    void SetLensDirtMaterial(std::shared_ptr<Engine::Material> material) { lensDirtMaterial_ = std::move(material); }
+    void SetLensDirtMaterial(std::shared_ptr<Engine::Material> material) {
+        lensDirtMaterial_ = std::move(material);
+    }
     // The layers the judgement's rays test: the pattern lanes' and tokens'.
     std::uint32_t LayerMaskPattern() const { return layerMaskPattern_; }
     void SetLayerMaskPattern(std::uint32_t mask) { layerMaskPattern_ = mask; }
@@ -145,6 +152,14 @@ class RaceManager : public TessaroPlatform::DesignPatterns::Singleton<RaceManage
     float OpponentProgressPercentage() const;
     float UserSpeedKmh() const;
     float UserDriftAngle() const override;
+    // The cursor's floating words are the in-race text effects' to show: the text effects install the maker,
+    // which gets the circuit screen's object as its scene root. Without one, no word is shown.
+    using CursorTextEffectMaker = std::function<void(
+        Engine::GameObject* sceneRoot, Engine::Transform* position, const std::string& text, bool alignRight,
+        float startDelay, const Engine::Color& color)>;
+    void SetCursorTextEffectMaker(CursorTextEffectMaker maker) { cursorTextEffectMaker_ = std::move(maker); }
+    void CreateCursorTextEffect(Engine::Transform* position, const std::string& text, bool alignRight,
+                                float startDelay, const Engine::Color& color) override;
     // Metres the user leads the opponent by; 0 without an opponent.
     float UserDistanceToAI() const;
     Race::CarBehaviour* UserCarBehaviour() const;
@@ -192,7 +207,8 @@ class RaceManager : public TessaroPlatform::DesignPatterns::Singleton<RaceManage
     // Stops the race; time, sound and ads restored. Safe to call more than once.
     void EndRace();
     // A new pattern lane for the player, named `name`, built from `patternData` (the user's gets lane locks).
-    Race::PatternBehaviour* CreatePattern(const std::string& name, int playerIndex, const std::string& patternData);
+    Race::PatternBehaviour* CreatePattern(const std::string& name, int playerIndex,
+                                          const std::string& patternData);
 
     // One race step: the state machine, the automatic pedals, the finish and the touch judgement.
     void UpdateRace(float incSeconds);
@@ -247,9 +263,10 @@ class RaceManager : public TessaroPlatform::DesignPatterns::Singleton<RaceManage
 
     void Judge(int playerIndex, float dt);
     void JudgeGap(const std::shared_ptr<PlayerState>& player, int playerIndex);
-    void JudgeHit(const std::shared_ptr<PlayerState>& player, int playerIndex, Race::NitroTokenBehaviour* token,
-                  float dt);
-    void CatchToken(const std::shared_ptr<PlayerState>& player, int playerIndex, Race::NitroTokenBehaviour& token);
+    void JudgeHit(const std::shared_ptr<PlayerState>& player, int playerIndex,
+                  Race::NitroTokenBehaviour* token, float dt);
+    void CatchToken(const std::shared_ptr<PlayerState>& player, int playerIndex,
+                    Race::NitroTokenBehaviour& token);
     void EnterUberMode(const std::shared_ptr<PlayerState>& player, int playerIndex);
     void ExitUberMode(const std::shared_ptr<PlayerState>& player, int playerIndex);
     void DrainUberNitro(const std::shared_ptr<PlayerState>& player, int playerIndex, float dt);
@@ -265,6 +282,7 @@ class RaceManager : public TessaroPlatform::DesignPatterns::Singleton<RaceManage
     std::shared_ptr<Documents::TournamentRace> currentRace_;
     bool godRace_ = false;
     std::shared_ptr<Engine::Material> lensDirtMaterial_;
+    CursorTextEffectMaker cursorTextEffectMaker_;
     std::uint32_t layerMaskPattern_ = 0;
     std::string prefabFinishLine_;
     std::string prefabSkidParticles_;

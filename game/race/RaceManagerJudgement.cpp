@@ -52,8 +52,8 @@ void RaceManager::Judge(int i, float dt) {
 
     if (i == 0) {
         player->InputGodMode = GodKeyHeld() || godRace_;
-        pattern->UpdateLockArrows(Engine::Mathf::Repeat(player->TrackPos, circuit->Length()), cursor->Thickness(),
-                                  car->SpeedKmh());
+        pattern->UpdateLockArrows(Engine::Mathf::Repeat(player->TrackPos, circuit->Length()),
+                                  cursor->Thickness(), car->SpeedKmh());
     } else {
         player->InputGodMode = godRace_;
     }
@@ -64,9 +64,10 @@ void RaceManager::Judge(int i, float dt) {
     const float thickness = cursor->Thickness();
     std::optional<Engine::RaycastHit> hit;
     for (int k = 0; k < kRays && !hit; ++k) {
-        const Engine::Vector3 from = origin - forward * (thickness * 0.5f) +
-                                     forward * (thickness * static_cast<float>(k) / static_cast<float>(kRays - 1)) +
-                                     Engine::Vector3(0.0f, kRayHeight, 0.0f);
+        const Engine::Vector3 from =
+            origin - forward * (thickness * 0.5f) +
+            forward * (thickness * static_cast<float>(k) / static_cast<float>(kRays - 1)) +
+            Engine::Vector3(0.0f, kRayHeight, 0.0f);
         hit = Engine::Physics::Raycast(from, Engine::Vector3::down(), kRayLength, layerMaskPattern_);
     }
 
@@ -90,8 +91,9 @@ void RaceManager::RaiseTokenFinish(const PlayerState& player, int i) {
 void RaceManager::RaiseDrift(const PlayerState& player, int i, bool isStart, bool isContinue, bool isFinish) {
     if (OnDrift.Empty()) return;
     Race::CarBehaviour* car = player.Car.get();
-    OnDrift.Raise(i, player.IsUser, isStart, isContinue, isFinish, player.TrackPos, car ? car->DriftAngle() : 0.0f,
-                  player.DriftEventsResult.CurrentDriftPercent, player.NitroAmount, player.UberNitroAmount);
+    OnDrift.Raise(i, player.IsUser, isStart, isContinue, isFinish, player.TrackPos,
+                  car ? car->DriftAngle() : 0.0f, player.DriftEventsResult.CurrentDriftPercent,
+                  player.NitroAmount, player.UberNitroAmount);
 }
 
 // The cursor is over no part of the lane.
@@ -102,8 +104,8 @@ void RaceManager::JudgeGap(const std::shared_ptr<PlayerState>& player, int i) {
     bool zoneFinished = false;
     if (result.DriftZoneIndex != -1) {
         if (!OnHoverDriftZone.Empty() && pattern != nullptr)
-            OnHoverDriftZone.Raise(i, i == 0, 1.0f, result.DriftZoneIndex, pattern->TotalDriftZones(), false, false,
-                                   true);
+            OnHoverDriftZone.Raise(i, i == 0, 1.0f, result.DriftZoneIndex, pattern->TotalDriftZones(), false,
+                                   false, true);
         zoneFinished = true;
     }
     result.NitroTokenIndex = -1;
@@ -128,8 +130,8 @@ void RaceManager::JudgeGap(const std::shared_ptr<PlayerState>& player, int i) {
 }
 
 // The cursor is over the lane: a drift lane, or a nitro token when `token` is set.
-void RaceManager::JudgeHit(const std::shared_ptr<PlayerState>& player, int i, Race::NitroTokenBehaviour* token,
-                           float dt) {
+void RaceManager::JudgeHit(const std::shared_ptr<PlayerState>& player, int i,
+                           Race::NitroTokenBehaviour* token, float dt) {
     Race::DriftEventsResult& result = player->DriftEventsResult;
     Race::PatternBehaviour* pattern = player->Pattern.get();
     Race::PatternCursorBehaviour* cursor = player->PatternCursor.get();
@@ -147,17 +149,18 @@ void RaceManager::JudgeHit(const std::shared_ptr<PlayerState>& player, int i, Ra
         // The signed distance of the cursor from the plane through the token's parent, facing its forward.
         const Engine::Transform* plane = token->transform()->parent();
         if (plane == nullptr) plane = token->transform();
-        const float d = Engine::Vector3::Dot(cursor->transform()->position() - plane->position(), plane->forward());
+        const float d =
+            Engine::Vector3::Dot(cursor->transform()->position() - plane->position(), plane->forward());
         const int index = token->Index();
         if (!OnHoverNitroToken.Empty())
-            OnHoverNitroToken.Raise(i, i == 0, index, pattern->TotalNitroTokens(), result.NitroTokenIndex != index,
-                                    result.NitroTokenIndex == index, false,
+            OnHoverNitroToken.Raise(i, i == 0, index, pattern->TotalNitroTokens(),
+                                    result.NitroTokenIndex != index, result.NitroTokenIndex == index, false,
                                     !(d < -gp.PatternNitroTokenSize * 0.5f));
         result.NitroTokenIndex = index;
         if (prev != -1) {
             if (!OnHoverDriftZone.Empty())
-                OnHoverDriftZone.Raise(i, i == 0, 1.0f, result.DriftZoneIndex, pattern->TotalDriftZones(), false,
-                                       false, true);
+                OnHoverDriftZone.Raise(i, i == 0, 1.0f, result.DriftZoneIndex, pattern->TotalDriftZones(),
+                                       false, false, true);
             result.DriftZoneIndex = -1;
         }
     }
@@ -221,7 +224,8 @@ void RaceManager::JudgeHit(const std::shared_ptr<PlayerState>& player, int i, Ra
     }
 }
 
-void RaceManager::CatchToken(const std::shared_ptr<PlayerState>& player, int i, Race::NitroTokenBehaviour& token) {
+void RaceManager::CatchToken(const std::shared_ptr<PlayerState>& player, int i,
+                             Race::NitroTokenBehaviour& token) {
     const Documents::GlobalParameters& gp = Managers::DocumentManager::GlobalParameters();
     player->CurrentCombo += 1;
     player->Result.NitroTokensSuccess += 1;
@@ -232,13 +236,14 @@ void RaceManager::CatchToken(const std::shared_ptr<PlayerState>& player, int i, 
             player->NitroAmount +
             n * (1.0f + gp.N2OIncreaseMultiplierPerCombo * static_cast<float>(player->CurrentCombo - 1)));
     } else {
-        player->UberNitroAmount = Engine::Mathf::Clamp01(player->UberNitroAmount +
-                                                         Blend(*player, TuningPair::NitroIncreasePercentOnPressOK));
+        player->UberNitroAmount = Engine::Mathf::Clamp01(
+            player->UberNitroAmount + Blend(*player, TuningPair::NitroIncreasePercentOnPressOK));
     }
     const Race::PatternBehaviour* pattern = player->Pattern.get();
     token.Hit(token.transform()->position(), player->Car.get(), pattern == nullptr || pattern->ConsumeMode());
     if (!OnComboChange.Empty())
-        OnComboChange.Raise(i, player->IsUser, player->CurrentCombo - 1, player->CurrentCombo, player->NitroAmount);
+        OnComboChange.Raise(i, player->IsUser, player->CurrentCombo - 1, player->CurrentCombo,
+                            player->NitroAmount);
 }
 
 void RaceManager::EnterUberMode(const std::shared_ptr<PlayerState>& player, int i) {
@@ -248,7 +253,8 @@ void RaceManager::EnterUberMode(const std::shared_ptr<PlayerState>& player, int 
     if (pattern != nullptr) {
         pattern->SwitchMaterialDriftLane(pattern->gameObject(), pattern->MaterialDriftUberMode(),
                                          pattern->MaterialTapGuideDriftUberMode());
-        pattern->SwitchMaterialNitroTokens(pattern->MaterialNitroTokensUberMode(), pattern->MaterialTapGuideUberMode());
+        pattern->SwitchMaterialNitroTokens(pattern->MaterialNitroTokensUberMode(),
+                                           pattern->MaterialTapGuideUberMode());
     }
     if (car != nullptr) car->SetPatternLaneUberNitroParticlesEnabled(true);
     player->NitroAmount = 0.0f;
@@ -307,8 +313,8 @@ void RaceManager::PlayerPressFailed(int i) {
             OnComboChange.Raise(i, player->IsUser, old, player->CurrentCombo, player->NitroAmount);
     } else {
         if (!ignoreFails_)
-            player->UberNitroAmount = Engine::Mathf::Clamp01(player->UberNitroAmount -
-                                                             Blend(*player, TuningPair::NitroLosePercentOnPressFail));
+            player->UberNitroAmount = Engine::Mathf::Clamp01(
+                player->UberNitroAmount - Blend(*player, TuningPair::NitroLosePercentOnPressFail));
         if (!OnComboChange.Empty()) OnComboChange.Raise(i, player->IsUser, 0, 0, player->NitroAmount);
     }
 }

@@ -113,10 +113,11 @@ void RaceManager::MovePlayer(int i, float dt, Race::CircuitBehaviour& circuit) {
     }
 
     if (player->InputBrakePedal)
-        player->DriftForceTilt =
-            Engine::Mathf::Min(player->DriftForceTilt + dt * 4.0f * (kMaxTilt - player->DriftForceTilt), kMaxTilt);
+        player->DriftForceTilt = Engine::Mathf::Min(
+            player->DriftForceTilt + dt * 4.0f * (kMaxTilt - player->DriftForceTilt), kMaxTilt);
     else
-        player->DriftForceTilt = Engine::Mathf::Lerp(player->DriftForceTilt, std::fabs(angle) * 0.005f, 2.0f * dt);
+        player->DriftForceTilt =
+            Engine::Mathf::Lerp(player->DriftForceTilt, std::fabs(angle) * 0.005f, 2.0f * dt);
     player->DriftForceRoll = angle * 0.03f;
 
     // The drift pivot and the out-of-control pivot each turn the body by half of the visual angle.
@@ -148,8 +149,8 @@ void RaceManager::MovePlayer(int i, float dt, Race::CircuitBehaviour& circuit) {
 
 void RaceManager::DriftModel(PlayerState& player, int i, float m, float side, const Engine::Vector3& front) {
     Race::CarBehaviour& car = *player.Car.get();
-    const bool turning =
-        player.RaceState == RaceState::Turn || (player.RaceState == RaceState::Finished && !player.InputBrakePedal);
+    const bool turning = player.RaceState == RaceState::Turn ||
+                         (player.RaceState == RaceState::Finished && !player.InputBrakePedal);
     if (!turning) {
         car.SetSkidVisualFXEnabled(false);
         car.SetDriftAngle(car.HasFishTailActive() ? car.FishTailAngle()
@@ -163,13 +164,14 @@ void RaceManager::DriftModel(PlayerState& player, int i, float m, float side, co
     if (turn != nullptr) {
         const bool slow = turn->IsPointInsideSlowZone(front);
         referenceAngle = slow ? turn->SlowReferenceDriftAngle() : turn->ReferenceDriftAngle();
-        threshold =
-            TurnSpeedLimit(player, slow ? turn->SlowReferenceSpeedKmh() : turn->ReferenceSpeedKmh()) - kDriftSpeedMargin;
+        threshold = TurnSpeedLimit(player, slow ? turn->SlowReferenceSpeedKmh() : turn->ReferenceSpeedKmh()) -
+                    kDriftSpeedMargin;
     }
     if (car.SpeedKmh() > threshold && turn != nullptr && !turn->IsPointInsideNoDriftZone(front)) {
         // Rates are tied to the distance travelled, not to time.
         car.SetDriftAngle(Engine::Mathf::Lerp(car.DriftAngle(), referenceAngle * side, m * 0.06f));
-        const float noise = Engine::Mathf::PerlinNoise(Engine::Time::realtimeSinceStartup(), static_cast<float>(i) * 0.5f);
+        const float noise =
+            Engine::Mathf::PerlinNoise(Engine::Time::realtimeSinceStartup(), static_cast<float>(i) * 0.5f);
         car.SetDriftAngleNoise((noise - 0.5f) * 5.0f);
     } else {
         car.SetDriftAngle(Engine::Mathf::Lerp(car.DriftAngle(), 0.0f, m * 0.1f));

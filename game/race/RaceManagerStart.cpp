@@ -66,7 +66,8 @@ T* MakeWith(Engine::GameObject* root, const std::string& path, bool forceNoPooli
 }  // namespace
 
 void RaceManager::BeginRace(RaceMode raceMode) {
-    if (auto* ads = Services::AdsManagerTMX::Instance()) ads->ShowBanner(Services::AdPlacements::kBannerBeginRace);
+    if (auto* ads = Services::AdsManagerTMX::Instance())
+        ads->ShowBanner(Services::AdPlacements::kBannerBeginRace);
     cameraSloMo_ = false;
     raceFinished_ = false;
     cameraFinish_ = false;
@@ -163,7 +164,8 @@ bool RaceManager::BuildPlayer(int i, Race::CircuitBehaviour& circuit) {
     player->CurrentTurn.reset();
 
     std::shared_ptr<Documents::CarInstance> userCar = i == 0 ? UserCarInstance() : nullptr;
-    const std::string classId = i > 0 ? currentRace_->OpponentCar->ClassId : (userCar ? userCar->CarClassId : "");
+    const std::string classId =
+        i > 0 ? currentRace_->OpponentCar->ClassId : (userCar ? userCar->CarClassId : "");
     // The id comes from the sheets or the saved record: only a plain name may become a resource path.
     if (!Engine::IsSafeName(classId)) {
         Engine::Log::Error("RaceManager: no car of class \"" + classId + "\" can race");
@@ -182,9 +184,11 @@ bool RaceManager::BuildPlayer(int i, Race::CircuitBehaviour& circuit) {
     player->AllowBrakeLightChange = true;
     if (fixedTimeStep_ > 0.0f)
         player->ReplaySamples.reserve(static_cast<std::size_t>(kReservedReplaySeconds / fixedTimeStep_));
-    car->EnableSkidVisualFX(circuitScreen_.get(), prefabSkidParticles_, prefabSkidMark_, gp.SkidAngleThreshold);
+    car->EnableSkidVisualFX(circuitScreen_.get(), prefabSkidParticles_, prefabSkidMark_,
+                            gp.SkidAngleThreshold);
 
-    Race::PatternCursorBehaviour* cursor = MakeWith<Race::PatternCursorBehaviour>(root, kCursorTemplate, false);
+    Race::PatternCursorBehaviour* cursor =
+        MakeWith<Race::PatternCursorBehaviour>(root, kCursorTemplate, false);
     if (cursor == nullptr) return false;
     player->PatternCursor = cursor;
     cursor->SetPlayerIndex(i);
@@ -208,7 +212,8 @@ bool RaceManager::BuildPlayer(int i, Race::CircuitBehaviour& circuit) {
     car->SetPatternLaneUberNitroParticlesEnabled(false);
     player->OffsetX = 6.0f * static_cast<float>(i) - 3.0f;
     PlaceAtStart(*player, i, circuit);
-    player->Pattern = CreatePattern("Circuit Pattern player " + std::to_string(i), i, currentRace_->Race->Pattern);
+    player->Pattern =
+        CreatePattern("Circuit Pattern player " + std::to_string(i), i, currentRace_->Race->Pattern);
     if (i == 0) StartCamera(*player, circuit);
     NotifyRaceStateChange(i);
     return true;
@@ -223,8 +228,8 @@ void RaceManager::PlaceAtStart(PlayerState& player, int /*index*/, Race::Circuit
     Engine::Vector3 position;
     Engine::Quaternion rotation;
     float direction = 0.0f;
-    circuit.EvaluateSplineNormalized(player.TrackPos / length, 0.0f, player.OffsetX, gp.SafeYFromGround, position,
-                                     rotation, direction);
+    circuit.EvaluateSplineNormalized(player.TrackPos / length, 0.0f, player.OffsetX, gp.SafeYFromGround,
+                                     position, rotation, direction);
     car->transform()->SetPositionAndRotation(position, rotation);
     car->SetSpeedKmh(currentRace_ && currentRace_->Race ? currentRace_->Race->InitSpeed : 0.0f);
     car->SetBoostDriftKmh(0.0f);
@@ -236,8 +241,8 @@ void RaceManager::StartCamera(PlayerState& user, Race::CircuitBehaviour& circuit
     Race::CarBehaviour* car = user.Car.get();
     if (camera == nullptr || car == nullptr) return;
     Engine::Transform* view = camera->Camera() ? camera->Camera()->transform() : camera->transform();
-    view->SetPosition(circuit.EvaluateSplineNormalized((user.TrackPos + kCameraStartAhead) / circuit.Length(), 0.0f,
-                                                       kCameraStartUp));
+    view->SetPosition(circuit.EvaluateSplineNormalized((user.TrackPos + kCameraStartAhead) / circuit.Length(),
+                                                       0.0f, kCameraStartUp));
     view->SetRotation(car->transform()->rotation());
     if (currentRace_ && currentRace_->OpponentCar)
         camera->StartCarPassBy(car, car->transform()->forward(), kPassBySpeed);
@@ -257,7 +262,8 @@ void RaceManager::BeginReplay() {
             car->SetBrakeLightsEnabled(false);
             car->SetSkidVisualFXEnabled(false);
         }
-        if (circuit != nullptr) player.TrackPos = circuit->Length() * circuit->SplineStartPercentage() / 100.0f;
+        if (circuit != nullptr)
+            player.TrackPos = circuit->Length() * circuit->SplineStartPercentage() / 100.0f;
         if (i != 0) continue;
         Race::RaceCameraBehaviour* camera = camera_.get();
         Race::CarBehaviour* car = player.Car.get();
@@ -268,19 +274,20 @@ void RaceManager::BeginReplay() {
 }
 
 Race::PatternBehaviour* RaceManager::CreatePattern(const std::string& name, int playerIndex,
-                                                    const std::string& patternData) {
+                                                   const std::string& patternData) {
     const PlayerState* player = Player(playerIndex);
     TessaroPlatform::UI::ScreenController* screen = circuitScreen_.get();
     Race::CircuitBehaviour* circuit = circuitBehaviour_.get();
     if (player == nullptr || screen == nullptr || circuit == nullptr) return nullptr;
-    Race::PatternBehaviour* pattern = MakeWith<Race::PatternBehaviour>(screen->gameObject(), kPatternTemplate, true);
+    Race::PatternBehaviour* pattern =
+        MakeWith<Race::PatternBehaviour>(screen->gameObject(), kPatternTemplate, true);
     if (pattern == nullptr) return nullptr;
     pattern->gameObject()->SetName(name);
     const Documents::GlobalParameters& gp = Managers::DocumentManager::GlobalParameters();
     pattern->CreatePattern(screen, circuit, patternData, kNitroTokenTemplate,
                            playerIndex == 0 ? kDriftLaneLockTemplate : "", gp.PatternHeightOverRoad,
-                           gp.PatternLaneWidth, player->OffsetX, gp.PatternVertexSpacing, gp.PatternBlockLength,
-                           Engine::Color32(255, 255, 255, 255));
+                           gp.PatternLaneWidth, player->OffsetX, gp.PatternVertexSpacing,
+                           gp.PatternBlockLength, Engine::Color32(255, 255, 255, 255));
     return pattern;
 }
 

@@ -60,7 +60,8 @@ void RaceManager::StepState(int i, float dt) {
                 if (i == 0) timerIntro_ += dt;
                 if (timerIntro_ > gp.CameraIntroDuration) {
                     if (i == 0 && players_.size() >= 2) {
-                        if (Race::RaceCameraBehaviour* camera = camera_.get()) camera->LinkToCarBehind(car, false);
+                        if (Race::RaceCameraBehaviour* camera = camera_.get())
+                            camera->LinkToCarBehind(car, false);
                     }
                     SetState(i, RaceState::Straight);
                 }
@@ -248,7 +249,8 @@ void RaceManager::CheckFinishLine(int i) {
         result.RaceIncome = reward;
     } else {
         // Truncated from the float product, as the share is stored: 0.7 x 10 is 7 in float.
-        const float share = Managers::DocumentManager::GlobalParameters().RewardLostRace * static_cast<float>(reward);
+        const float share =
+            Managers::DocumentManager::GlobalParameters().RewardLostRace * static_cast<float>(reward);
         result.RaceIncome = std::isfinite(share) && std::fabs(share) < 2.0e9f ? static_cast<int>(share) : 0;
     }
     // A race with no frame counted has no frame rate to report.
@@ -268,14 +270,16 @@ void RaceManager::FinishCameraTake(Race::CircuitBehaviour& circuit) {
     const float length = circuit.Length();
     const float finish = circuit.SplineFinishPercentage() / 100.0f;
     const Documents::GlobalParameters& gp = Managers::DocumentManager::GlobalParameters();
-    if (!circuit.HasTrackPosSurpassed(user.TrackPos, finish - gp.CameraFinishLineDistanceStart / length)) return;
+    if (!circuit.HasTrackPosSurpassed(user.TrackPos, finish - gp.CameraFinishLineDistanceStart / length))
+        return;
     cameraFinish_ = true;
     // 5 m past the line, 8 m to the driver's left, 4 m up.
     const Engine::Vector3 point = circuit.EvaluateSplineNormalized(finish + 5.0f / length, 8.0f, 4.0f);
     if (Race::RaceCameraBehaviour* camera = camera_.get()) camera->FixedLookAtCar(point, user.Car.get());
     if (!OnBeginFinishCameraTakes.Empty()) OnBeginFinishCameraTakes.Raise();
     for (const std::shared_ptr<PlayerState>& player : players_) {
-        if (Race::PatternCursorBehaviour* cursor = player->PatternCursor.get()) cursor->gameObject()->SetActive(false);
+        if (Race::PatternCursorBehaviour* cursor = player->PatternCursor.get())
+            cursor->gameObject()->SetActive(false);
     }
 }
 

@@ -88,7 +88,6 @@ void Sounds::LoadData() {
     bindings->RegisterOnGlobalInputClickAudio(ButtonActionId::ButtonSelection, audioButtonSelection_);
     bindings->RegisterOnGlobalInputClickAudio(ButtonActionId::ButtonBuy, audioGarageBuy_);
     bindings->RegisterOnGlobalInputClickAudio(ButtonActionId::ButtonStartRace, audioVsStart_);
-
 }
 
 }  // namespace Game

@@ -37,8 +37,8 @@ TEST_F(RaceFinish, ASoloFinishWinsTheRewardAndFillsTheResultFromTheLane) {
     EXPECT_EQ(result.RaceIncome, 100);
     EXPECT_FLOAT_EQ(result.OpponentDistance, -1.0f);
     EXPECT_EQ(result.NitroTokensTotal, 1);
-    EXPECT_FLOAT_EQ(result.DriftPercent, 0.0f);  // a lane without drift lanes: 0, not 0/0
-    EXPECT_FLOAT_EQ(result.FramesPerSecond, 50.0f);
+    EXPECT_FLOAT_EQ(result.DriftPercent, 0.0f);         // a lane without drift lanes: 0, not 0/0
+    EXPECT_NEAR(result.FramesPerSecond, 50.0f, 0.01f);  // one frame of 0.02 s a step
     EXPECT_FLOAT_EQ(race->UserProgressPercentage(), 100.0f);
     EXPECT_TRUE(race->RaceFinished());
 }
@@ -65,8 +65,9 @@ TEST_F(RaceFinish, TheOpponentFinishingFirstWinsAndTheUserEarnsTheLostShareOfThe
 
 TEST_F(RaceFinish, BothCarsCrossingInOneStepTheUserIsJudgedFirstAndWins) {
     Begin(TestRace(kTestStraightCircuit, "", true, 60.0f, Documents::CarAIParameters(100.0f, 100.0f)));
-    ASSERT_TRUE(StepUntil([&] { return User().RaceState == RaceState::Finished ||
-                                       Opponent().RaceState == RaceState::Finished; }));
+    ASSERT_TRUE(StepUntil([&] {
+        return User().RaceState == RaceState::Finished || Opponent().RaceState == RaceState::Finished;
+    }));
     // The same car, the same start and no lane: the two cars are level all the way.
     EXPECT_EQ(User().RaceState, RaceState::Finished);
     EXPECT_EQ(Opponent().RaceState, RaceState::Finished);

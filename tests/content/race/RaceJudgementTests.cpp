@@ -42,8 +42,10 @@ class RaceJudgement : public RaceTest {
     // Steps until the user's cursor is over its lane's drift zone (true), or the race is over.
     bool StepUntilOverALane() {
         bool over = false;
-        const auto token = race->OnHoverDriftZone.Add(
-            [&](int player, bool, float, int, int, bool isStart, bool, bool) { over = over || (player == 0 && isStart); });
+        const auto token =
+            race->OnHoverDriftZone.Add([&](int player, bool, float, int, int, bool isStart, bool, bool) {
+                over = over || (player == 0 && isStart);
+            });
         const bool found = StepUntil([&] { return over || User().RaceState == RaceState::Finished; }) && over;
         race->OnHoverDriftZone.Remove(token);
         return found;
@@ -125,8 +127,8 @@ TEST_F(RaceJudgement, APressOverAGapFailsAndIsDroppedForTheUserOnly) {
 
 TEST_F(RaceJudgement, ADriftStartsWithAPressOverTheLaneNotWithOneHeldFromAGap) {
     std::vector<int> drifts;  // 0 start, 1 continue, 2 finish
-    race->OnDrift.Add([&](int player, bool, bool isStart, bool isContinue, bool isFinish, float, float, float, float,
-                          float) {
+    race->OnDrift.Add([&](int player, bool, bool isStart, bool isContinue, bool isFinish, float, float, float,
+                          float, float) {
         EXPECT_EQ(player, 0);
         EXPECT_EQ(int(isStart) + int(isContinue) + int(isFinish), 1);
         drifts.push_back(isStart ? 0 : (isContinue ? 1 : 2));
@@ -238,7 +240,8 @@ TEST_F(RaceJudgement, InUberModeAFailCostsUberNitroAndLeavesTheCombo) {
     race->OnTouchPanelEvent(true);
     Step();
     const float drained = Blend(User(), TuningPair::NitroLosePercentPerSecond) * kStep;
-    EXPECT_FLOAT_EQ(User().UberNitroAmount, 0.8f - Blend(User(), TuningPair::NitroLosePercentOnPressFail) - drained);
+    EXPECT_FLOAT_EQ(User().UberNitroAmount,
+                    0.8f - Blend(User(), TuningPair::NitroLosePercentOnPressFail) - drained);
     EXPECT_EQ(User().CurrentCombo, 4);
     ASSERT_EQ(combos.size(), 1U);
     EXPECT_EQ(combos[0].oldValue, 0);
@@ -295,6 +298,8 @@ TEST_F(RaceJudgement, WithTimeStandingStillPressesAreJudgedButNothingConvertsOrD
 }
 
 TEST_F(RaceJudgement, TheOpponentAICatchesEveryTokenAtFullSkillAndFailsEveryOneAtNone) {
+    // No intro, so that the opponent races over every token.
+    Tuning().CameraIntroDuration = 0.0f;
     for (const float skill : {100.0f, 0.0f}) {
         Engine::Random::InitState(11);
         Begin(TestRace(kTestStraightCircuit, "10o10o10oo10ooo", true, 60.0f,

@@ -30,14 +30,16 @@ struct HandlerCounts {
 class RaceLifecycle : public RaceTest {
   protected:
     HandlerCounts Handlers() const {
-        return {race->OnHoverNitroToken.Count(), race->OnHoverDriftZone.Count(), race->OnBeginRace.Count(),
-                race->OnStateChange.Count(),     race->OnComboChange.Count(),    race->OnDrift.Count(),
+        return {race->OnHoverNitroToken.Count(),     race->OnHoverDriftZone.Count(),
+                race->OnBeginRace.Count(),           race->OnStateChange.Count(),
+                race->OnComboChange.Count(),         race->OnDrift.Count(),
                 race->OnUberNitroStateChange.Count()};
     }
 };
 
 TEST_F(RaceLifecycle, RetryPutsTheSameRaceBackAtItsStartWithoutMakingAnything) {
-    Begin(TestRace(kTestStraightCircuit, "20o20o", true, 60.0f, Documents::CarAIParameters(100.0f, 100.0f)));
+    // Both tokens after the intro's 50 m, before the finish.
+    Begin(TestRace(kTestStraightCircuit, "55o5o", true, 60.0f, Documents::CarAIParameters(100.0f, 100.0f)));
     const float start = User().TrackPos;
     ASSERT_TRUE(StepUntil([&] { return race->CameraFinish() && Opponent().Result.NitroTokensSuccess == 2; }));
     User().NitroAmount = 0.4f;
@@ -93,7 +95,10 @@ TEST_F(RaceLifecycle, EndRaceLeavesNoHandlerNoSlowMotionAndKeepsTheResults) {
     EXPECT_EQ(race->OnHoverNitroToken.Count(), hovering - 1);
     EXPECT_EQ(Opponent().AI->LastTokenProcessed(), -1);
     const float position = User().TrackPos;
-    Step(5);  // nothing moves once the race has ended
+    const int steps = session->Screen()->Steps();
+    for (int i = 0; i < 5; ++i)  // nothing moves once the race has ended
+        session->Tick();
+    EXPECT_EQ(session->Screen()->Steps(), steps);
     EXPECT_FLOAT_EQ(User().TrackPos, position);
     session->Close();
     EXPECT_EQ(Handlers(), before);

@@ -20,7 +20,8 @@ class RaceStates : public RaceTest {
     const Race::TurnBehaviour& Turn() const { return *race->Circuit()->Turns()[0].get(); }
     // The braking distance to the turn at speed v, by the tuning as the race blends it.
     float BrakingDistance(float v) const {
-        const float limit = Blend(User(), TuningPair::MaxTurnSpeedPercentage) / 100.0f * Turn().ReferenceSpeedKmh();
+        const float limit =
+            Blend(User(), TuningPair::MaxTurnSpeedPercentage) / 100.0f * Turn().ReferenceSpeedKmh();
         const float brake = Blend(User(), TuningPair::BrakeKmhPerSec);
         return Engine::Mathf::Max(((v - limit) / brake) * (v / 3.6f), 0.0f);
     }
@@ -110,7 +111,8 @@ TEST_F(RaceStates, BrakesInASlowZoneAtTheSlowZoneRate) {
         const float before = UserCar().SpeedKmhNoBoost();
         session->Tick();
         if (!braking || User().RaceState == RaceState::Finished) return false;
-        const float rate = slow ? Tuning().BrakeKmhPerSecSlowTurnZones : Blend(User(), TuningPair::BrakeKmhPerSec);
+        const float rate =
+            slow ? Tuning().BrakeKmhPerSecSlowTurnZones : Blend(User(), TuningPair::BrakeKmhPerSec);
         EXPECT_FLOAT_EQ(UserCar().SpeedKmhNoBoost(), Engine::Mathf::Max(before - 2.0f * rate * kStep, 0.0f));
         ++(slow ? slowSteps : normalSteps);
         return false;
@@ -131,7 +133,9 @@ TEST_F(RaceStates, DriftsIntoTheTurnsSideAndFishTailsAtItsExit) {
         return User().RaceState == RaceState::Straight && User().NextTurnIndex == 1;
     }));
     EXPECT_GT(largest, 10.0f);
-    EXPECT_LE(largest, Turn().ReferenceDriftAngle() + 1.0f);
+    // Towards the turn's angle, or its slow stretch's larger one, never beyond.
+    EXPECT_LE(largest,
+              Engine::Mathf::Max(Turn().ReferenceDriftAngle(), Turn().SlowReferenceDriftAngle()) + 1.0f);
     // The exit: a fish-tail of 1 s from the angle the car left with, fading by the square of the time left.
     ASSERT_TRUE(UserCar().HasFishTailActive());
     const float a = std::fabs(UserCar().DriftAngle());

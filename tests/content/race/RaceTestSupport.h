@@ -65,8 +65,8 @@ class RaceTest : public ::testing::Test {
     }
 
     static std::shared_ptr<Documents::CarInstance> StarterCar() {
-        return std::make_shared<Documents::CarInstance>(Managers::DocumentManager::Instance()->GetCarClass("CAR_A"),
-                                                        Engine::Guid());
+        return std::make_shared<Documents::CarInstance>(
+            Managers::DocumentManager::Instance()->GetCarClass("CAR_A"), Engine::Guid());
     }
 
     // Loads and shows the circuit screen, which begins the race; no race step has run when it returns.
@@ -99,7 +99,9 @@ class RaceTest : public ::testing::Test {
     Race::PlayerState& User() const { return *race->Player(0); }
     Race::PlayerState& Opponent() const { return *race->Player(1); }
     Race::CarBehaviour& UserCar() const { return *User().Car.get(); }
-    Engine::Vector3 Front(const Race::PlayerState& player) const { return player.Car->PointFront()->position(); }
+    Engine::Vector3 Front(const Race::PlayerState& player) const {
+        return player.Car->PointFront()->position();
+    }
     float Blend(const Race::PlayerState& player, TuningPair pair) const {
         return Tuning().Blend(pair, player.GameValues.Stat(Documents::GlobalParameters::BlendingStat(pair)));
     }

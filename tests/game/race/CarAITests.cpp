@@ -31,9 +31,13 @@ class CarAITest : public ::testing::Test {
         Engine::Random::InitState(3);
     }
     void Listen(CarAI& ai) {
-        ai.OnTouch.Add([this](int player, bool down, bool forceFail) { touches.push_back({player, down, forceFail}); });
+        ai.OnTouch.Add([this](int player, bool down, bool forceFail) {
+            touches.push_back({player, down, forceFail});
+        });
     }
-    void TokenStart(int player, int token) { race->OnHoverNitroToken.Raise(player, player == 0, token, 50, true, false, false, false); }
+    void TokenStart(int player, int token) {
+        race->OnHoverNitroToken.Raise(player, player == 0, token, 50, true, false, false, false);
+    }
     void Zone(int player, float t, bool isStart, bool isContinue, bool isFinish) {
         race->OnHoverDriftZone.Raise(player, player == 0, t, 0, 3, isStart, isContinue, isFinish);
     }
@@ -81,7 +85,7 @@ TEST_F(CarAITest, ItsDrawsFollowItsPercentageAndRepeatWithTheSeed) {
 TEST_F(CarAITest, ItAnswersOnlyTheStartOfANewTokenOfItsOwnPlayer) {
     CarAI ai(1, CarAIParameters(100.0f, 100.0f), 0);
     Listen(ai);
-    TokenStart(0, 0);  // the user's
+    TokenStart(0, 0);                                                          // the user's
     race->OnHoverNitroToken.Raise(1, false, 0, 5, false, true, false, false);  // a continue
     race->OnHoverNitroToken.Raise(1, false, 0, 5, false, false, true, true);   // a finish
     EXPECT_TRUE(touches.empty());
