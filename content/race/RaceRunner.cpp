@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "content/circuits/CircuitScenes.h"
 #include "content/race/RaceContent.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/data/CarClass.h"
@@ -156,6 +158,7 @@ bool RaceSession::Prepare(const RaceRunOptions& options, std::string& error) {
         return false;
     }
     Engine::Random::InitState(options.Seed);
+    render_ = options.Render;
 
     std::shared_ptr<CarInstance> userCar;
     if (options.CarClassId.empty() && IsFirstTutorialRace(options.RaceId, gp)) {
@@ -229,6 +232,13 @@ bool RaceSession::Prepare(std::shared_ptr<TournamentRace> current, std::shared_p
     if (!screen_->Begun() || race->Mode() != RaceManager::RaceMode::Race) {
         error = "the race " + record->RaceId + " did not begin";
         return false;
+    }
+    if (!render_) {
+        // The race's camera still moves as the game moves it; it only draws nothing.
+        std::vector<Engine::Camera*> cameras;
+        screen_->gameObject()->GetComponentsInChildren(cameras, true);
+        for (Engine::Camera* camera : cameras)
+            camera->SetEnabled(false);
     }
     return true;
 }

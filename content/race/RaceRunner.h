@@ -38,6 +38,8 @@ struct RaceRunOptions {
     int Difficulty = 0;
     // A race still running after this much game time is stopped.
     float MaxGameSeconds = 600.0f;
+    // Render the circuit's cameras every frame; off, the race runs without drawing anything.
+    bool Render = false;
 };
 
 // The user's result of one headless race.
@@ -113,6 +115,7 @@ class RaceSession {
     Engine::Ref<RaceFinger> finger_;
     Engine::Ref<RaceRunScreen> screen_;
     int uberCount_ = 0;
+    bool render_ = false;
 };
 
 }  // namespace Game::Content

@@ -39,6 +39,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         world->RemoveRoot(gameObject());
     }
     parent_ = parent;
+    PoseChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         world->SetSceneRecursive(gameObject(), parent_->gameObject()->scene());
@@ -52,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
         localScale_ = Vector3(div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                               div(worldScale.z, parentScale.z));
+        PoseChanged();
     }
     world->ApplyActiveState(gameObject());
 }
@@ -130,10 +132,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    PoseChanged();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    PoseChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -142,8 +146,11 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+    if (worldMatrixStamp_ == s_poseChanges) return worldMatrix_;
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixStamp_ = s_poseChanges;
+    return worldMatrix_;
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
@@ -160,6 +167,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
         SetRotation(r * rotation());
     } else {
         localRotation_ = localRotation_ * r;
+        PoseChanged();
     }
 }
 
@@ -173,6 +181,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    PoseChanged();
 }
 
 }  // namespace Engine

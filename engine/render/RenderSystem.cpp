@@ -55,6 +55,14 @@ void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
 // ---------------------------------------------------------------------------------------------------------------
 // Registries
 
+void RenderSystem::AddCamera(Camera* camera) {
+    cameras_.push_back(camera);
+}
+
+void RenderSystem::RemoveCamera(Camera* camera) {
+    Forget(cameras_, camera);
+}
+
 void RenderSystem::AddRenderer(MeshRenderer* renderer) {
     renderers_.push_back(renderer);
 }
@@ -107,8 +115,16 @@ bool RenderSystem::HasCallback(const RenderObjectCallback* callback) const {
 
 void RenderSystem::RenderFrame() {
     std::vector<Camera*> found;
-    world_.FindObjectsOfType<Camera>(found);
-    std::erase_if(found, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+    const auto live = std::count_if(cameras_.begin(), cameras_.end(),
+                                    [](const Camera* c) { return c->isActiveAndEnabled(); });
+    if (live == 1) {
+        found.push_back(*std::find_if(cameras_.begin(), cameras_.end(),
+                                      [](const Camera* c) { return c->isActiveAndEnabled(); }));
+    } else if (live > 1) {
+        // Equal depths draw in hierarchy order, which only a walk of the scenes gives.
+        world_.FindObjectsOfType<Camera>(found);
+        std::erase_if(found, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+    }
     std::stable_sort(found.begin(), found.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     // Handles: a camera's callbacks may destroy a camera that renders later in the frame.
