@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "  --headless        run without a window (also what happens when there is no display)\n"
     "  --window WxH      the window's size (default 1280x720); it can be resized\n"
     "  --fullscreen      fill the screen\n"
+    "  --cheats          debugging aids in a race: holding Space makes every press a hit (debug builds)\n"
     "  --frames N        run N frames and exit (headless default: 120; in a window: until it is closed)\n"
     "  --screenshot FILE draw N frames (--frames, default 120) in a window that is not shown and write the\n"
     "                    last one to FILE as a PNG; without a display of your own run it under\n"

@@ -43,6 +43,7 @@ const std::vector<ToolCommand>& AllCommands() {
         AddGatewayCommands(all);
         AddRecordCommands(all);
         AddScreenshotCommands(all);
+        AddRaceCommands(all);
         return all;
     }();
     return commands;

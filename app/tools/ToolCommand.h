@@ -30,6 +30,7 @@ void AddArtCommands(std::vector<ToolCommand>& out);
 void AddGatewayCommands(std::vector<ToolCommand>& out);
 void AddRecordCommands(std::vector<ToolCommand>& out);
 void AddScreenshotCommands(std::vector<ToolCommand>& out);
+void AddRaceCommands(std::vector<ToolCommand>& out);
 
 // The common options drift-tools was started with (--frames, --window...), for the commands that read them.
 void SetCommonOptions(const CommandLine& cmd);

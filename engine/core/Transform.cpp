@@ -41,6 +41,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         world->RemoveRoot(gameObject());
     }
     parent_ = parent;
+    PoseChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         world->SetSceneRecursive(gameObject(), parent_->gameObject()->scene());
@@ -55,6 +56,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         WillMove();
         localScale_ = Vector3(div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                               div(worldScale.z, parentScale.z));
+        PoseChanged();
     }
     world->ApplyActiveState(gameObject());
 }
@@ -134,11 +136,13 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetPosition(const Vector3& p) {
     WillMove();
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    PoseChanged();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     WillMove();
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    PoseChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -147,8 +151,11 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+    if (worldMatrixStamp_ == s_poseChanges) return worldMatrix_;
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixStamp_ = s_poseChanges;
+    return worldMatrix_;
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
@@ -166,6 +173,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     } else {
         WillMove();
         localRotation_ = localRotation_ * r;
+        PoseChanged();
     }
 }
 
@@ -180,6 +188,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    PoseChanged();
 }
 
 }  // namespace Engine

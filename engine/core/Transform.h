@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -37,14 +38,17 @@ class Transform : public Component {
     void SetLocalPosition(const Vector3& p) {
         WillMove();
         localPosition_ = p;
+        PoseChanged();
     }
     void SetLocalRotation(const Quaternion& q) {
         WillMove();
         localRotation_ = q;
+        PoseChanged();
     }
     void SetLocalScale(const Vector3& s) {
         WillMove();
         localScale_ = s;
+        PoseChanged();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -62,7 +66,11 @@ class Transform : public Component {
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
 
+    // Kept from one call to the next until any transform's pose or parent changes.
     Matrix4x4 localToWorldMatrix() const;
+    // Changes whenever any transform's local pose or parent changes: a value derived from world matrices
+    // under one stamp still holds while the stamp is the same.
+    static std::uint64_t PoseStamp() { return s_poseChanges; }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -90,6 +98,12 @@ class Transform : public Component {
             poses->WillWrite(*this);
     }
 
+    // Every change of any transform's local pose or parent counts here, so that a world matrix computed since
+    // the last change still holds.
+    static void PoseChanged() { ++s_poseChanges; }
+    static inline std::uint64_t s_poseChanges = 1;
+    mutable Matrix4x4 worldMatrix_;
+    mutable std::uint64_t worldMatrixStamp_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};

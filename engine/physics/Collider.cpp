@@ -29,16 +29,16 @@ void Collider::OnDestroy() {
     if (PhysicsScene* scene = gameObject()->world()->FindService<PhysicsScene>()) scene->Remove(this);
 }
 
-bool Collider::ToLocal(const Ray& ray, LocalRay& out) const {
-    out.toWorld = transform()->localToWorldMatrix();
-    const Matrix4x4& m = out.toWorld;
-    if (m.isIdentity()) {  // a lane laid in world coordinates, say
-        out.toLocal = m;
-        out.origin = ray.origin;
-        out.direction = ray.direction;
+namespace {
+
+// The inverse of an affine transform: its 3 x 3 part inverted by cofactors, in double, and the translation
+// carried. False when it cannot be inverted.
+bool Invert(const Matrix4x4& m, Matrix4x4& toWorld, Matrix4x4& toLocal) {
+    toWorld = m;
+    if (m.isIdentity()) {
+        toLocal = m;
         return true;
     }
-    // The transform is affine: invert its 3 x 3 part (by cofactors, in double) and carry the translation.
     auto e = [&m](int r, int c) { return static_cast<double>(m.m(r, c)); };
     const double c00 = e(1, 1) * e(2, 2) - e(1, 2) * e(2, 1);
     const double c01 = e(1, 2) * e(2, 0) - e(1, 0) * e(2, 2);
@@ -51,7 +51,7 @@ bool Collider::ToLocal(const Ray& ray, LocalRay& out) const {
         {c01 * k, (e(0, 0) * e(2, 2) - e(0, 2) * e(2, 0)) * k, (e(0, 2) * e(1, 0) - e(0, 0) * e(1, 2)) * k},
         {c02 * k, (e(0, 1) * e(2, 0) - e(0, 0) * e(2, 1)) * k, (e(0, 0) * e(1, 1) - e(0, 1) * e(1, 0)) * k},
     };
-    Matrix4x4& l = out.toLocal;
+    Matrix4x4& l = toLocal;
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c)
             l.m(r, c) = static_cast<float>(inv[r][c]);
@@ -59,8 +59,26 @@ bool Collider::ToLocal(const Ray& ray, LocalRay& out) const {
         l.m(3, r) = 0.0f;
     }
     l.m(3, 3) = 1.0f;
-    out.origin = l.MultiplyPoint3x4(ray.origin);
-    out.direction = l.MultiplyVector(ray.direction);
+    return true;
+}
+
+}  // namespace
+
+bool Collider::ToLocal(const Ray& ray, LocalRay& out) const {
+    if (matricesStamp_ != Transform::PoseStamp()) {
+        invertible_ = Invert(transform()->localToWorldMatrix(), toWorld_, toLocal_);
+        matricesStamp_ = Transform::PoseStamp();
+    }
+    if (!invertible_) return false;
+    out.toWorld = toWorld_;
+    out.toLocal = toLocal_;
+    if (toWorld_.isIdentity()) {  // a lane laid in world coordinates, say
+        out.origin = ray.origin;
+        out.direction = ray.direction;
+        return true;
+    }
+    out.origin = toLocal_.MultiplyPoint3x4(ray.origin);
+    out.direction = toLocal_.MultiplyVector(ray.direction);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
@@ -42,6 +44,12 @@ class Collider : public Component {
   private:
     bool enabled_ = true;
     bool isTrigger_ = false;
+    // The transform's matrices as last carried in, while no transform has changed since
+    // (Transform::PoseStamp).
+    mutable Matrix4x4 toWorld_;
+    mutable Matrix4x4 toLocal_;
+    mutable bool invertible_ = false;
+    mutable std::uint64_t matricesStamp_ = 0;
 };
 
 }  // namespace Engine

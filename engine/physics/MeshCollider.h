@@ -27,6 +27,9 @@ class MeshCollider : public Collider {
 
   private:
     const TriangleBvh* UpToDate() const;
+    // Whether the world ray can reach the world box round the triangles: a cheap test that spares the local
+    // ray of colliders it misses.
+    bool MayHit(const TriangleBvh& bvh, const Ray& ray, float maxDistance) const;
 
     std::shared_ptr<Mesh> mesh_;
     // The hierarchy, and which mesh and geometry version it was built from.
@@ -35,6 +38,12 @@ class MeshCollider : public Collider {
     mutable int builtId_ = 0;
     mutable std::uint64_t builtVersion_ = 0;
     mutable std::uint64_t builds_ = 0;
+    // The world box, and the pose stamp and build it was made under.
+    mutable Vector3 worldMin_;
+    mutable Vector3 worldMax_;
+    mutable bool worldBounded_ = false;
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable std::uint64_t worldBuild_ = 0;
 };
 
 }  // namespace Engine

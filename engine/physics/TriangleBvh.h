@@ -27,6 +27,13 @@ class TriangleBvh {
     // The nearest triangle along origin + t * direction with 0 <= t <= maxT.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxT, Hit& hit) const;
 
+    // The box round every triangle; false when there is none.
+    bool Bounds(Vector3& min, Vector3& max) const {
+        if (nodes_.empty()) return false;
+        min = nodes_.front().min;
+        max = nodes_.front().max;
+        return true;
+    }
     std::size_t triangleCount() const { return triangles_.size(); }
     std::size_t nodeCount() const { return nodes_.size(); }
     // The number of levels below the root (0 for a single leaf or none).

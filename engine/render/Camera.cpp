@@ -12,7 +12,11 @@ namespace Engine {
 
 void Camera::Awake() {
     // The world renders its cameras every frame once its render system exists.
-    gameObject()->world()->Service<RenderSystem>();
+    gameObject()->world()->Service<RenderSystem>().AddCamera(this);
+}
+
+void Camera::OnDestroy() {
+    if (RenderSystem* system = gameObject()->world()->FindService<RenderSystem>()) system->RemoveCamera(this);
 }
 
 Rect Camera::pixelRect() const {

@@ -102,6 +102,7 @@ class Camera : public Behaviour {
 
   protected:
     void Awake() override;
+    void OnDestroy() override;
 
   private:
     Rect rect_{0, 0, 1, 1};

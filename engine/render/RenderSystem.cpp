@@ -55,6 +55,14 @@ void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
 // ---------------------------------------------------------------------------------------------------------------
 // Registries
 
+void RenderSystem::AddCamera(Camera* camera) {
+    cameras_.push_back(camera);
+}
+
+void RenderSystem::RemoveCamera(Camera* camera) {
+    Forget(cameras_, camera);
+}
+
 void RenderSystem::AddRenderer(MeshRenderer* renderer) {
     renderers_.push_back(renderer);
 }
@@ -112,8 +120,16 @@ void RenderSystem::RenderFrame() {
 void RenderSystem::RenderFrame(float stepFraction) {
     std::vector<Camera*>& found = frameCameras_;
     found.clear();
-    world_.FindObjectsOfType<Camera>(found);
-    std::erase_if(found, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+    const auto live = std::count_if(cameras_.begin(), cameras_.end(),
+                                    [](const Camera* c) { return c->isActiveAndEnabled(); });
+    if (live == 1) {
+        found.push_back(*std::find_if(cameras_.begin(), cameras_.end(),
+                                      [](const Camera* c) { return c->isActiveAndEnabled(); }));
+    } else if (live > 1) {
+        // Equal depths draw in hierarchy order, which only a walk of the scenes gives.
+        world_.FindObjectsOfType<Camera>(found);
+        std::erase_if(found, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+    }
     // By depth, equal depths in hierarchy order: an insertion sort, stable and with no buffer to allocate.
     for (std::size_t i = 1; i < found.size(); ++i) {
         for (std::size_t j = i; j > 0 && found[j]->depth() < found[j - 1]->depth(); --j)

@@ -70,6 +70,8 @@ class RenderSystem : public IWorldSystem {
     void SetInvertCulling(bool value) { invertCulling_ = value; }
 
     // The components register themselves at creation and leave at destruction.
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
     void AddRenderer(MeshRenderer* renderer);
     void RemoveRenderer(MeshRenderer* renderer);
     void AddParticleSystem(ParticleSystem* system);
@@ -113,6 +115,7 @@ class RenderSystem : public IWorldSystem {
     int pixelLightCount_ = kDefaultPixelLightCount;
     bool invertCulling_ = false;
 
+    std::vector<Camera*> cameras_;          // creation order
     std::vector<MeshRenderer*> renderers_;  // creation order
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Light*> lights_;

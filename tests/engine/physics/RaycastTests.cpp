@@ -166,6 +166,27 @@ TEST_F(PhysicsRaycastTest, AMeshEditedAfterItsFirstRayIsSeenAsItIsNow) {
     EXPECT_FALSE(Physics::Raycast(origin, Vector3::down(), 10));
 }
 
+TEST_F(PhysicsRaycastTest, ACollidersMoveAfterARayIsSeenByTheNextRay) {
+    // The lane's world box and local matrices are kept between rays: every later move must reach them.
+    const Vector3 down = Vector3::down();
+    ASSERT_TRUE(Physics::Raycast(Vector3(-40, 3, 0), down, 10));
+    Transform* parent = laneCollider->transform()->parent();
+    parent->SetLocalPosition(Vector3(-100, 0, 0));  // the parent moves: the lane goes with it
+    EXPECT_FALSE(Physics::Raycast(Vector3(-40, 3, 0), down, 10));
+    auto hit = Physics::Raycast(Vector3(-100 + 4 * 4.5f, 3, 0), down, 10);  // still four times as wide
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3.0f, 1e-5f);
+    laneCollider->transform()->SetParent(nullptr, false);  // out from under it, local values kept
+    EXPECT_FALSE(Physics::Raycast(Vector3(-100 + 4 * 4.5f, 3, 0), down, 10));
+    EXPECT_TRUE(Physics::Raycast(Vector3(4.5f, 3, 0), down, 10));
+    EXPECT_EQ(laneCollider->transform()->position(), Vector3::zero());
+    parent->SetLocalScale(Vector3::one());
+    laneCollider->transform()->SetParent(parent, false);
+    EXPECT_EQ(laneCollider->transform()->position(), Vector3(-100, 0, 0));
+    EXPECT_TRUE(Physics::Raycast(Vector3(-100 + 4.5f, 3, 0), down, 10));
+    EXPECT_FALSE(Physics::Raycast(Vector3(-100 + 5.5f, 3, 0), down, 10));
+}
+
 TEST(PhysicsRaycastWithoutWorldTest, NothingIsHit) {
     EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward()));
 }
