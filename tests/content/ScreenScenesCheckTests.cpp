@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/art/SpriteAtlas.h"
+#include "content/circuits/CircuitScenes.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "content/sheets/CircuitNames.h"
@@ -46,7 +48,10 @@ class ScreenScenesCheck : public ::testing::Test {
         dirs_ = new Engine::Testing::ScopedDataDirs();
         world_ = new Engine::World(std::make_unique<Engine::ManualRealClock>());
         Game::Content::RegisterBootScene();
+        // The screens' sprites, as the game paints them before anything loads.
+        Game::Content::SpriteAtlas::RegisterBuiltIn();
         Game::Content::RegisterScreenScenes();
+        Game::Content::RegisterCircuitScenes();
         auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName);
         for (int i = 0; i < 5 && !boot->isDone(); ++i)
             world_->Tick(1.0f / 60.0f);
