@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,8 +91,8 @@ class TextEffectTest : public ::testing::Test {
     }
     // Frames of kFrame until `seconds` of game time have passed (a hair more, so a call due then has run).
     void Run(float seconds) {
-        const int frames = static_cast<int>(seconds / (kFrame * Engine::Time::timeScale()) + 0.5f);
-        for (int i = 0; i < frames; ++i)
+        const auto frames = std::lround(seconds / (kFrame * Engine::Time::timeScale()));
+        for (long i = 0; i < frames; ++i)
             world.Tick(kFrame);
     }
     bool Released(const Engine::Component* effect) const {
