@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/platform/Paths.h"
+#include "game/race/RaceManager.h"
 
 namespace App {
 
@@ -24,6 +25,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.headless = true;
         } else if (arg == "--audio") {
             out.audio = true;
+        } else if (arg == "--cheats") {
+            out.cheats = true;
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (arg == "--ads") {
@@ -52,6 +55,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 
 void ApplyCommonOptions(const CommandLine& cmd) {
     if (!cmd.dataDir.empty()) Engine::Paths::SetDataDirOverride(cmd.dataDir);
+    Game::RaceManager::SetCheatsEnabled(cmd.cheats);
 }
 
 }  // namespace App

@@ -15,13 +15,15 @@ struct CommandLine {
     std::string dataDir;
     // The desktop's stand-in ad network: "on", "fail" or "none".
     std::string ads = "on";
+    // Debugging aids in play: a held Space key makes every press of the user a hit (debug builds only).
+    bool cheats = false;
     std::vector<std::string> positional;
 };
 
 // Parses the common options; anything else is kept in `positional`. False (with a message) on a bad option.
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
 
-// Applies --data-dir to the engine's paths.
+// Applies --data-dir to the engine's paths and --cheats to the race.
 void ApplyCommonOptions(const CommandLine& cmd);
 
 }  // namespace App

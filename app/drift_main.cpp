@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "  --data-dir DIR    keep saves, settings and the download cache in DIR\n"
     "                    (default: $DRIFT_DATA_DIR, else the XDG data and cache directories)\n"
     "  --headless        run without a window (the only mode until the window backend exists)\n"
+    "  --cheats          debugging aids in a race: holding Space makes every press a hit (debug builds)\n"
     "  --frames N        run N frames and exit (headless default: 120)\n"
     "  --audio           play the game's sound on the audio output, also headless (SDL_AUDIODRIVER picks\n"
     "                    the driver); without a device the run goes on silent\n"

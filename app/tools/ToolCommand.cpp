@@ -27,6 +27,7 @@ const std::vector<ToolCommand>& AllCommands() {
         AddArtCommands(all);
         AddGatewayCommands(all);
         AddRecordCommands(all);
+        AddRaceCommands(all);
         return all;
     }();
     return commands;

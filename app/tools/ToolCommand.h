@@ -27,6 +27,7 @@ void AddAudioCommands(std::vector<ToolCommand>& out);
 void AddArtCommands(std::vector<ToolCommand>& out);
 void AddGatewayCommands(std::vector<ToolCommand>& out);
 void AddRecordCommands(std::vector<ToolCommand>& out);
+void AddRaceCommands(std::vector<ToolCommand>& out);
 
 // Every command, and the full usage text built from them.
 const std::vector<ToolCommand>& AllCommands();

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "content/audio/AudioClips.h"
+#include "content/circuits/FinishLineTemplate.h"
+#include "content/effects/RaceEffectTemplates.h"
+#include "content/scenes/SceneLayers.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/GameConfig.h"
+#include "engine/render/Material.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/Audio/AudioManager.h"
@@ -15,6 +19,7 @@
 #include "framework/ui/TutorialManager.h"
 #include "framework/ui/TweenManager.h"
 #include "game/data/DocumentManager.h"
+#include "game/race/RaceManager.h"
 #include "game/services/AdsManagerTMX.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/LocalNotificationsManager.h"
@@ -28,6 +33,12 @@ void RegisterBootScene() {
         Game::Managers::DocumentManager::Create();
         // The player record is made from the tuning sheet; analytics describes the player from it.
         Engine::GameObject::Create("UserManager")->AddComponent<Game::Managers::UserManager>();
+        auto* race = Engine::GameObject::Create("RaceManager")->AddComponent<Game::RaceManager>();
+        race->SetLayerMaskPattern(kPatternLayerMask);
+        race->SetPrefabFinishLine(std::string(kFinishLineTemplatePath));
+        race->SetPrefabSkidParticles(std::string(kSkidParticlesTemplatePath));
+        race->SetPrefabSkidMark(std::string(kSkidMarkTemplatePath));
+        race->SetLensDirtMaterial(Engine::Material::Create("Effects/LensDirt"));
         Engine::GameObject::Create("AnalyticsManager")->AddComponent<Game::Managers::AnalyticsManager>();
         Engine::GameObject::Create("LocalNotificationsManager")
             ->AddComponent<Game::Managers::LocalNotificationsManager>();
