@@ -35,8 +35,10 @@ std::optional<CircuitData> LoadCircuitData(std::string_view circuit, std::string
 void BuildCircuitScene(std::string_view scene, const std::optional<CircuitData>& data,
                        const std::string& error) {
     Engine::GameObject* root = Engine::GameObject::Create("ScreenObjects");
-    // The circuit screen's view: the circuit is the screen.
-    root->AddComponent<Screens::GameCircuitScreenView>();
+    // The circuit screen's view: the circuit is the screen. It sits below the root, which the screen manager
+    // drops once it has adopted the root's children.
+    Engine::GameObject::Create("GameCircuitScreen", root->transform())
+        ->AddComponent<Screens::GameCircuitScreenView>();
     std::string why = error;
     Race::CircuitBehaviour* circuit = data ? CircuitBuilder::Build(*data, root->transform(), why) : nullptr;
     if (circuit == nullptr) {

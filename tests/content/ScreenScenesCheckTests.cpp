@@ -88,6 +88,8 @@ class ScreenScenesCheck : public ::testing::Test {
             roots[0]->GetComponentsInChildren<ScreenView>(views, true);
             if (views.size() != 1) {
                 problems.push_back(std::to_string(views.size()) + " views under its root");
+            } else if (views.front()->gameObject() == roots[0]) {
+                problems.emplace_back("its view is on the root, which the screen manager does not keep");
             } else if (const ScreenView& view = *views.front();
                        viewType != nullptr && typeid(view) != *viewType) {
                 problems.push_back("its view is " + views.front()->TypeName() + ", not " +
@@ -148,6 +150,11 @@ TEST_F(ScreenScenesCheck, TheCheckPassesAGoodScreenSceneAndNamesEachFaultOfABadO
         {"TEST_InactiveRootScreen", Build({{"ScreenObjects", false, 1, 0}}), true,
          "its \"ScreenObjects\" root is inactive"},
         {"TEST_NoViewScreen", Build({{"ScreenObjects", true, 0, 0}}), true, "0 views under its root"},
+        {"TEST_ViewOnRootScreen",
+         [](Engine::SceneBuildContext&) {
+             Engine::GameObject::Create("ScreenObjects")->AddComponent<CheckedView>();
+         },
+         true, "its view is on the root, which the screen manager does not keep"},
         {"TEST_TwoViewsScreen", Build({{"ScreenObjects", true, 1, 1}}), true, "2 views under its root"},
         {"TEST_WrongViewScreen", Build({{"ScreenObjects", true, 0, 1}}), true,
          "its view is OtherView, not CheckedView"},
