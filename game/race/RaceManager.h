@@ -184,6 +184,9 @@ class RaceManager : public TessaroPlatform::DesignPatterns::Singleton<RaceManage
     bool RaceFinished() const { return raceFinished_; }
     bool CameraFinish() const { return cameraFinish_; }
     bool CameraSloMo() const { return cameraSloMo_; }
+    // Replay playback: the index of player 0's sample being played, and whether its finish was reached.
+    int PlayBackCurrentSample() const { return playBackCurrentSample_; }
+    bool PlayBackFinished() const { return playBackFinished_; }
     int TotalRaceFrames() const { return totalRaceFrames_; }
     float TotalRaceFramesTime() const { return totalRaceFramesTime_; }
 

@@ -148,7 +148,7 @@ void RaceManager::MovePlayer(int i, float dt, Race::CircuitBehaviour& circuit) {
 }
 
 void RaceManager::DriftModel(PlayerState& player, int i, float m, float side, const Engine::Vector3& front) {
-    Race::CarBehaviour& car = *player.Car.get();
+    Race::CarBehaviour& car = *player.Car;
     const bool turning = player.RaceState == RaceState::Turn ||
                          (player.RaceState == RaceState::Finished && !player.InputBrakePedal);
     if (!turning) {

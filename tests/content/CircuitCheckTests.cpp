@@ -423,4 +423,20 @@ TEST_F(CircuitCheck, EveryRacesPatternFitsBetweenItsCircuitsStartAndFinish) {
     }
 }
 
+TEST_F(CircuitCheck, EveryRaceWithAnOpponentLaysNothingWhereTheCarsRollThroughTheIntro) {
+    // Nothing is judged during the intro, in which the cars roll at the race's start speed; only the first
+    // tutorial's races are driven alone, without one.
+    const std::set<std::string> alone = {gp().Tutorial1Race01, gp().Tutorial1Race02, gp().Tutorial1Race03};
+    for (const auto& race : dm().RacesList()) {
+        if (alone.contains(race->RaceId)) continue;
+        SCOPED_TRACE(race->RaceId);
+        const std::size_t digits = race->Pattern.find_first_not_of("0123456789.");
+        float gap = 0.0f;
+        ASSERT_TRUE(digits != 0 && Engine::TryParseFloat(race->Pattern.substr(0, digits), gap))
+            << race->Pattern;
+        // The intro's distance, and a margin for the cursor's length and the step that leaves the intro.
+        EXPECT_GE(gap, race->InitSpeed / 3.6f * gp().CameraIntroDuration + 5.0f) << race->Pattern;
+    }
+}
+
 }  // namespace

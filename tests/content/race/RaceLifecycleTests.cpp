@@ -108,6 +108,44 @@ TEST_F(RaceLifecycle, EndRaceLeavesNoHandlerNoSlowMotionAndKeepsTheResults) {
     EXPECT_EQ(race->Mode(), RaceManager::RaceMode::None);
 }
 
+TEST_F(RaceLifecycle, AReplayPlaysTheRecordedStepsBackAndFinishesWhereTheRaceDid) {
+    Begin(TestRace(kTestStraightCircuit, "", true, 60.0f, Documents::CarAIParameters(100.0f, 100.0f)));
+    // Past the finish slow motion, before the outro ends the race.
+    ASSERT_TRUE(StepUntil([&] { return race->RaceFinished() && Engine::Time::timeScale() == 1.0f; }));
+    session->Screen()->CancelInvoke(Content::RaceRunScreen::kEndRace);
+    const std::vector<RaceManager::PlayerReplaySample> user = User().ReplaySamples;
+    const std::vector<RaceManager::PlayerReplaySample> opponent = Opponent().ReplaySamples;
+    ASSERT_EQ(user.size(), opponent.size());
+    int finishes = 0;
+    race->OnStateChange.Add(
+        [&](int player, bool, RaceState state) { finishes += player == 0 && state == RaceState::Finished; });
+
+    race->BeginRace(RaceManager::RaceMode::Replay);
+    EXPECT_EQ(race->Mode(), RaceManager::RaceMode::Replay);
+    EXPECT_EQ(User().RaceState, RaceState::None);
+    EXPECT_EQ(Opponent().RaceState, RaceState::None);
+    // Nothing in the game plays a replay: the circuit screen steps no race whose user is in None, as a replay
+    // begins. The test steps it as a player of replays would.
+    // Nothing in the game plays a replay: the circuit screen steps no race whose user is in None, as a replay
+    // begins. The test steps it as a player of replays would.
+    for (std::size_t step = 0;
+         step < user.size() && race->PlayBackCurrentSample() < static_cast<int>(user.size()) - 1; ++step) {
+        race->UpdateRaceFixed(kStep);
+        race->UpdateRace(kStep);
+        const auto k = static_cast<std::size_t>(race->PlayBackCurrentSample());
+        if (k >= user.size()) break;  // played to the end
+        // Each car stands where the race put it at that step, both at the same index.
+        EXPECT_EQ(UserCar().transform()->position(), user[k].CarPos);
+        EXPECT_EQ(Opponent().Car->transform()->position(), opponent[k].CarPos);
+        EXPECT_FLOAT_EQ(UserCar().SpeedKmhNoBoost(), user[k].SpeedKmh);
+        EXPECT_EQ(User().RaceState == RaceState::Finished, race->PlayBackFinished());
+    }
+    EXPECT_TRUE(race->PlayBackFinished());
+    EXPECT_EQ(finishes, 1);
+    // Playing back records nothing.
+    EXPECT_EQ(User().ReplaySamples.size(), user.size());
+}
+
 TEST_F(RaceLifecycle, ProgressReadOutsKeepTheirLastValueOnceTheCircuitIsGone) {
     EXPECT_FLOAT_EQ(race->UserProgressPercentage(), 0.0f);
     Begin(TestRace(kTestStraightCircuit, "", true, 60.0f, Documents::CarAIParameters(100.0f, 100.0f)));

@@ -98,7 +98,7 @@ class RaceTest : public ::testing::Test {
 
     Race::PlayerState& User() const { return *race->Player(0); }
     Race::PlayerState& Opponent() const { return *race->Player(1); }
-    Race::CarBehaviour& UserCar() const { return *User().Car.get(); }
+    Race::CarBehaviour& UserCar() const { return *User().Car; }
     Engine::Vector3 Front(const Race::PlayerState& player) const {
         return player.Car->PointFront()->position();
     }
