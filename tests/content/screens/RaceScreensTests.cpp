@@ -195,7 +195,8 @@ TEST_F(RaceScreensTest, ATouchPanelPressReleasedOverAButtonStillReleasesTheTouch
 TEST_F(RaceScreensTest, ATextEffectCaughtByTheEndOfTheRaceIsParkedBeforeTheNextRace) {
     ASSERT_TRUE(Begin(TestRace(kTestStraightCircuit, "", false)));
     ASSERT_TRUE(FrameUntil([&] { return race->UserRaceState() == RaceState::Finished; }));
-    // The finish text is on its way when the outro ends the race and the HUD is closed.
+    ASSERT_EQ(view->InGameTextPositionTop()->childCount(), 1u) << "the finish text is on its way";
+    // The outro ends the race and the HUD is closed with the text still playing.
     ASSERT_TRUE(FrameUntil([&] { return race->Mode() == RaceManager::RaceMode::None; }));
     Frames(200);
     ASSERT_TRUE(Begin(TestRace(kTestStraightCircuit, "", false)));
