@@ -125,7 +125,8 @@ void PaintBarSweep(Painter& p, const SpriteEntry& s, int frame) {
     const auto w = static_cast<float>(s.width);
     const auto h = static_cast<float>(s.height);
     const float band = w * 0.28f;
-    const float x = -band + (w + 2.0f * band) * t;
+    // The band is partly on the bar from the first frame to the last.
+    const float x = -0.3f * band + (w + band) * t;
     const Color light = s.ColorOf("light");
     const Shape bar = Shape::RoundedRect(Engine::Rect(1, 1, w - 2, h - 2), (h - 2) * 0.5f);
     const Shape sweep = Shape::Intersect(
