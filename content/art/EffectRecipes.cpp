@@ -90,6 +90,51 @@ void PaintFailFlash(Painter& p, const SpriteEntry& s, int frame) {
     p.Fill(Shape::Circle(c, std::min(ring, reach - band)).Outline(band), faded(s.ColorOf("flash"), strength));
 }
 
+// Rays fanning from the sprite's bottom-left corner over the quarter above and to the right of it, shooting
+// out and fading: the flash in a screen corner (a failed press, the start of uber nitro). The HUD turns the
+// sprite for the other corners.
+void PaintCornerRays(Painter& p, const SpriteEntry& s, int frame) {
+    const float t = FrameProgress(s, frame);
+    const Vector2 corner(0, 0);
+    const float reach = std::hypot(static_cast<float>(s.width), static_cast<float>(s.height));
+    const auto rays = static_cast<int>(std::clamp(s.NumberOf("rays"), 2.0f, 24.0f));
+    const float fade = (1.0f - t) * std::min(1.0f, 5.0f * t + 0.3f);
+    const Color head = s.ColorOf("ray");
+    const Color tail = s.ColorOf("rayEnd");
+    const float glow = reach * (0.25f + 0.35f * t);
+    p.Fill(Shape::Circle(corner, glow),
+           Paint::Radial(corner, glow, head.WithAlpha(head.a * 0.6f * fade), head.WithAlpha(0)));
+    for (int i = 0; i < rays; ++i) {
+        const float angle =
+            90.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(rays) + (Hash01(6, i) - 0.5f) * 6.0f;
+        const Vector2 dir = Polar(Vector2::zero(), 1, angle);
+        const Vector2 side(-dir.y, dir.x);
+        const float length = reach * (0.35f + 0.65f * std::sqrt(t)) * (0.6f + 0.4f * Hash01(7, i));
+        const float start = reach * 0.5f * t * (0.5f + 0.5f * Hash01(8, i));
+        const float width = reach * 0.025f * (1.0f - 0.6f * t) + 0.8f;
+        const Shape ray = Shape::Polygon({corner + dir * start + side * width, corner + dir * length,
+                                          corner + dir * start - side * width});
+        p.Fill(ray, Paint::Linear(corner + dir * start, head.WithAlpha(head.a * fade), corner + dir * length,
+                                  tail.WithAlpha(0)));
+    }
+}
+
+// A band of light sweeping left to right across a rounded bar: the nitro bar filling up.
+void PaintBarSweep(Painter& p, const SpriteEntry& s, int frame) {
+    const float t = FrameProgress(s, frame);
+    const auto w = static_cast<float>(s.width);
+    const auto h = static_cast<float>(s.height);
+    const float band = w * 0.28f;
+    // The band is partly on the bar from the first frame to the last.
+    const float x = -0.3f * band + (w + band) * t;
+    const Color light = s.ColorOf("light");
+    const Shape bar = Shape::RoundedRect(Engine::Rect(1, 1, w - 2, h - 2), (h - 2) * 0.5f);
+    const Shape sweep = Shape::Intersect(
+        bar, Shape::Polygon({{x - band, 0}, {x + band * 0.4f, 0}, {x + band, h}, {x - band * 0.4f, h}}));
+    p.Fill(sweep, Paint::Linear(Vector2(x - band, 0), Vector2(x + band, 0),
+                                {{0, light.WithAlpha(0)}, {0.6f, light}, {1, light.WithAlpha(0)}}));
+}
+
 }  // namespace
 
 std::vector<SpriteRecipe> EffectRecipes() {
@@ -109,6 +154,13 @@ std::vector<SpriteRecipe> EffectRecipes() {
          {{"core", Rgb(0xFFCDD2), ""}, {"flash", Rgb(0xFF1744), ""}, {"edge", Rgb(0xB71C1C, 0.5f), ""}},
          {{"spikes", 14}},
          {}},
+        {"cornerRays",
+         PaintCornerRays,
+         true,
+         {{"ray", Rgb(0xFF5252), ""}, {"rayEnd", Rgb(0xB71C1C), ""}},
+         {{"rays", 7}},
+         {}},
+        {"barSweep", PaintBarSweep, true, {{"light", Rgb(0xFFFFFF, 0.85f), ""}}, {}, {}},
     };
 }
 

@@ -4,11 +4,13 @@
 #include "content/circuits/FinishLineTemplate.h"
 #include "content/scenery/CircuitDressing.h"
 #include "content/scenery/SceneryStyles.h"
+#include "content/scenes/ScreenScenes.h"
 #include "content/sheets/CircuitNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/screens/GameCircuitScreenView.h"
 
 namespace Game::Content {
 
@@ -33,6 +35,10 @@ std::optional<CircuitData> LoadCircuitData(std::string_view circuit, std::string
 void BuildCircuitScene(std::string_view scene, const std::optional<CircuitData>& data,
                        const std::string& error) {
     Engine::GameObject* root = Engine::GameObject::Create("ScreenObjects");
+    // The circuit screen's view: the circuit is the screen. It sits below the root, which the screen manager
+    // drops once it has adopted the root's children.
+    Engine::GameObject::Create("GameCircuitScreen", root->transform())
+        ->AddComponent<Screens::GameCircuitScreenView>();
     std::string why = error;
     Race::CircuitBehaviour* circuit = data ? CircuitBuilder::Build(*data, root->transform(), why) : nullptr;
     if (circuit == nullptr) {
@@ -50,11 +56,12 @@ void RegisterCircuitScenes() {
         const std::string circuit(name.Circuit);
         Engine::Resources::RegisterDataFile(CircuitDataName(circuit), "circuits/" + circuit + ".json");
         const std::string scene(name.Scene);
-        Engine::SceneRegistry::Register(scene, [scene, circuit](Engine::SceneBuildContext&) {
-            std::string error;
-            const std::optional<CircuitData> data = LoadCircuitData(circuit, error);
-            BuildCircuitScene(scene, data, error);
-        });
+        RegisterScreenScene<Screens::GameCircuitScreenView>(
+            scene, [scene, circuit](Engine::SceneBuildContext&) {
+                std::string error;
+                const std::optional<CircuitData> data = LoadCircuitData(circuit, error);
+                BuildCircuitScene(scene, data, error);
+            });
     }
     RegisterSceneryStyles();
     RegisterFinishLineTemplate();

@@ -18,9 +18,9 @@ std::string CircuitDataName(std::string_view circuit);
 std::optional<CircuitData> LoadCircuitData(std::string_view circuit, std::string& error);
 
 // Builds a circuit scene's content into the active scene: the "ScreenObjects" root and, under it, the circuit
-// (CircuitBuilder) dressed with its road, ground and scenery (CircuitDressing). A circuit that cannot be
-// built is logged as an error and leaves the root empty; one whose theme's style cannot be read is logged and
-// left bare.
+// screen's view and the circuit (CircuitBuilder) dressed with its road, ground and scenery (CircuitDressing).
+// A circuit that cannot be built is logged as an error and leaves the view alone under the root; one whose
+// theme's style cannot be read is logged and left bare.
 void BuildCircuitScene(std::string_view scene, const std::optional<CircuitData>& data,
                        const std::string& error);
 

@@ -3,6 +3,9 @@
 #include <functional>
 #include <map>
 
+#include "content/screens/GameHUDScene.h"
+#include "content/screens/TextEffectTemplates.h"
+
 namespace Game::Content {
 
 namespace {
@@ -25,7 +28,9 @@ const std::type_info* ScreenSceneViewType(std::string_view name) {
 }
 
 void RegisterScreenScenes() {
-    // No screen scene is built yet: every name of kScreenSceneNames is still in kScreenScenesNotBuiltYet.
+    RegisterGameHUDScene();
+    // The race HUD's text effects, and the pattern cursor's, which the circuit screen pools.
+    RegisterTextEffectTemplates();
 }
 
 }  // namespace Game::Content

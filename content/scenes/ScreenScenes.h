@@ -20,13 +20,11 @@ inline constexpr std::array<std::string_view, 13> kScreenSceneNames = {
 
 // The screen scenes (menus and circuits) whose screen is not built yet. The content check skips them, and
 // fails for one that is registered with its view class meanwhile: an entry leaves this list in the change
-// that builds its screen. (The circuit scenes are registered already, with their circuits but no view.)
-inline constexpr std::array<std::string_view, 18> kScreenScenesNotBuiltYet = {
+// that builds its screen.
+inline constexpr std::array<std::string_view, 12> kScreenScenesNotBuiltYet = {
     "SCR_MenuBackground3D", "SCR_MenuMain",           "SCR_MenuHUD",        "SCR_MenuCarGarage",
     "SCR_MenuCarUpgrade",   "SCR_MenuSelectGameMode", "SCR_MenuRaceVersus", "SCR_MenuOptions",
-    "SCR_MenuBuyFuel",      "SCR_GenericMessage",     "SCR_Tutorial",       "SCR_GameHUD",
-    "SCR_GameEndResult",    "SCR_CircuitTraining",    "SCR_CircuitHarbour", "SCR_CircuitCanyon",
-    "SCR_CircuitCity",      "SCR_CircuitMountain",
+    "SCR_MenuBuyFuel",      "SCR_GenericMessage",     "SCR_Tutorial",       "SCR_GameEndResult",
 };
 
 // Registers a screen's scene in the scene table together with the view class its root must hold.

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Paths.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/Audio/AudioManager.h"
 #include "framework/core/Instancing/InstanceManager.h"
 #include "framework/core/Rendering/Components/Flare.h"
@@ -29,6 +30,8 @@
 #include "game/race/RaceCameraBehaviour.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Sounds.h"
+#include "game/screens/GameHUDScreenController.h"
+#include "game/screens/GameHUDScreenView.h"
 #include "game/services/AdPlacements.h"
 #include "game/services/AdsManagerTMX.h"
 
@@ -132,6 +135,13 @@ void RaceManager::BeginRace(RaceMode raceMode) {
 
     if (Race::RaceCameraBehaviour* camera = camera_.get())
         TessaroPlatform::Rendering::Components::Flare::SetMainCamera(camera->Camera());
+    // The race HUD's touch panel is the user's input, and its canvas is drawn by the circuit's camera.
+    if (auto* hud = Screens::GameHUDScreenController::ScreenController()) {
+        hud->OnTouchPanelEvent.AddOnce(this, &RaceManager::OnTouchPanelEvent);
+        Screens::GameHUDScreenView* view = hud->HUDView();
+        if (view != nullptr && view->Canvas() != nullptr && camera_)
+            view->Canvas()->SetWorldCamera(camera_->Camera());
+    }
     OnBeginRace.Raise();
 }
 
@@ -344,6 +354,8 @@ void RaceManager::Retry() {
 }
 
 void RaceManager::EndRace() {
+    if (auto* hud = Screens::GameHUDScreenController::ScreenController())
+        hud->OnTouchPanelEvent.Remove(this, &RaceManager::OnTouchPanelEvent);
     if (auto* tweens = TessaroPlatform::UI::TweenManager::Instance()) tweens->StopAll();
     raceMode_ = RaceMode::None;
     paused_ = false;

@@ -21,6 +21,7 @@
 #include "game/race/FinishLineBehaviour.h"
 #include "game/race/RaceCameraBehaviour.h"
 #include "game/race/TurnBehaviour.h"
+#include "game/screens/GameCircuitScreenView.h"
 #include "tests/engine/math/MathTestUtil.h"
 
 namespace {
@@ -280,12 +281,15 @@ TEST_F(CircuitContent, TheFinishLineTemplateHoldsItsBoxFromTheLineOn) {
     }
 }
 
-TEST_F(CircuitContent, ACircuitSceneThatCannotBeBuiltLeavesAnEmptyRootAndAnError) {
+TEST_F(CircuitContent, ACircuitSceneThatCannotBeBuiltLeavesARootWithItsViewAloneAndAnError) {
     Engine::LogCapture log;
     Game::Content::BuildCircuitScene("SCR_Broken", std::nullopt, "the data file cannot be read");
     Engine::GameObject* root = world_.Find("ScreenObjects");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->transform()->childCount(), 0u);
+    ASSERT_EQ(root->transform()->childCount(), 1u);
+    EXPECT_NE(
+        root->transform()->GetChild(0)->gameObject()->GetComponent<Game::Screens::GameCircuitScreenView>(),
+        nullptr);
     EXPECT_EQ(
         log.CountContaining(Engine::LogType::Error, "Circuit scene SCR_Broken: the data file cannot be read"),
         1u);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/art/SpriteAtlas.h"
+#include "content/circuits/CircuitScenes.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "content/sheets/CircuitNames.h"
@@ -46,7 +48,10 @@ class ScreenScenesCheck : public ::testing::Test {
         dirs_ = new Engine::Testing::ScopedDataDirs();
         world_ = new Engine::World(std::make_unique<Engine::ManualRealClock>());
         Game::Content::RegisterBootScene();
+        // The screens' sprites, as the game paints them before anything loads.
+        Game::Content::SpriteAtlas::RegisterBuiltIn();
         Game::Content::RegisterScreenScenes();
+        Game::Content::RegisterCircuitScenes();
         auto boot = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName);
         for (int i = 0; i < 5 && !boot->isDone(); ++i)
             world_->Tick(1.0f / 60.0f);
@@ -83,6 +88,8 @@ class ScreenScenesCheck : public ::testing::Test {
             roots[0]->GetComponentsInChildren<ScreenView>(views, true);
             if (views.size() != 1) {
                 problems.push_back(std::to_string(views.size()) + " views under its root");
+            } else if (views.front()->gameObject() == roots[0]) {
+                problems.emplace_back("its view is on the root, which the screen manager does not keep");
             } else if (const ScreenView& view = *views.front();
                        viewType != nullptr && typeid(view) != *viewType) {
                 problems.push_back("its view is " + views.front()->TypeName() + ", not " +
@@ -143,6 +150,11 @@ TEST_F(ScreenScenesCheck, TheCheckPassesAGoodScreenSceneAndNamesEachFaultOfABadO
         {"TEST_InactiveRootScreen", Build({{"ScreenObjects", false, 1, 0}}), true,
          "its \"ScreenObjects\" root is inactive"},
         {"TEST_NoViewScreen", Build({{"ScreenObjects", true, 0, 0}}), true, "0 views under its root"},
+        {"TEST_ViewOnRootScreen",
+         [](Engine::SceneBuildContext&) {
+             Engine::GameObject::Create("ScreenObjects")->AddComponent<CheckedView>();
+         },
+         true, "its view is on the root, which the screen manager does not keep"},
         {"TEST_TwoViewsScreen", Build({{"ScreenObjects", true, 1, 1}}), true, "2 views under its root"},
         {"TEST_WrongViewScreen", Build({{"ScreenObjects", true, 0, 1}}), true,
          "its view is OtherView, not CheckedView"},
