@@ -49,7 +49,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
     replacement->children_ = old->children_;
     for (Transform* child : replacement->children_)
         child->parent_ = replacement.get();
-    Transform::PoseChanged();
+    replacement->Moved();
     if (old->parent_) {
         for (Transform*& sibling : old->parent_->children_) {
             if (sibling == old) sibling = replacement.get();

@@ -41,7 +41,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         world->RemoveRoot(gameObject());
     }
     parent_ = parent;
-    PoseChanged();
+    Moved();
     if (parent_) {
         parent_->children_.push_back(this);
         world->SetSceneRecursive(gameObject(), parent_->gameObject()->scene());
@@ -56,7 +56,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         WillMove();
         localScale_ = Vector3(div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                               div(worldScale.z, parentScale.z));
-        PoseChanged();
+        Moved();
     }
     world->ApplyActiveState(gameObject());
 }
@@ -136,13 +136,13 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetPosition(const Vector3& p) {
     WillMove();
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    PoseChanged();
+    Moved();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     WillMove();
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
-    PoseChanged();
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -150,11 +150,19 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
+std::uint64_t Transform::worldPoseStamp() const {
+    std::uint64_t stamp = ownPoseStamp_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+        stamp = std::max(stamp, t->ownPoseStamp_);
+    return stamp;
+}
+
 Matrix4x4 Transform::localToWorldMatrix() const {
-    if (worldMatrixStamp_ == s_poseChanges) return worldMatrix_;
+    const std::uint64_t stamp = worldPoseStamp();
+    if (worldMatrixStamp_ == stamp) return worldMatrix_;
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    worldMatrixStamp_ = s_poseChanges;
+    worldMatrixStamp_ = stamp;
     return worldMatrix_;
 }
 
@@ -173,7 +181,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     } else {
         WillMove();
         localRotation_ = localRotation_ * r;
-        PoseChanged();
+        Moved();
     }
 }
 
@@ -188,7 +196,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
-    PoseChanged();
+    Moved();
 }
 
 }  // namespace Engine

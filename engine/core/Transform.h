@@ -38,17 +38,17 @@ class Transform : public Component {
     void SetLocalPosition(const Vector3& p) {
         WillMove();
         localPosition_ = p;
-        PoseChanged();
+        Moved();
     }
     void SetLocalRotation(const Quaternion& q) {
         WillMove();
         localRotation_ = q;
-        PoseChanged();
+        Moved();
     }
     void SetLocalScale(const Vector3& s) {
         WillMove();
         localScale_ = s;
-        PoseChanged();
+        Moved();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -66,11 +66,15 @@ class Transform : public Component {
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
 
-    // Kept from one call to the next until any transform's pose or parent changes.
+    // Kept from one call to the next until this transform's or an ancestor's pose or parent changes.
     Matrix4x4 localToWorldMatrix() const;
     // Changes whenever any transform's local pose or parent changes: a value derived from world matrices
     // under one stamp still holds while the stamp is the same.
     static std::uint64_t PoseStamp() { return s_poseChanges; }
+    // Changes whenever this transform's or an ancestor's local pose or parent changes, and only then: a value
+    // derived from this world matrix under one stamp holds while this stamp is the same, whatever other
+    // transforms do. It walks the parent chain.
+    std::uint64_t worldPoseStamp() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -101,7 +105,15 @@ class Transform : public Component {
     // Every change of any transform's local pose or parent counts here, so that a world matrix computed since
     // the last change still holds.
     static void PoseChanged() { ++s_poseChanges; }
+    // A change of this transform's own local pose or parent.
+    void Moved() {
+        PoseChanged();
+        ownPoseStamp_ = s_poseChanges;
+    }
     static inline std::uint64_t s_poseChanges = 1;
+    // The global count at this transform's last own change (a fresh count at creation, so that nothing made
+    // earlier mistakes it for one it knew).
+    std::uint64_t ownPoseStamp_ = ++s_poseChanges;
     mutable Matrix4x4 worldMatrix_;
     mutable std::uint64_t worldMatrixStamp_ = 0;
     Transform* parent_ = nullptr;

@@ -241,13 +241,13 @@ void World::DestroyObjectNow(GameObject* go) {
         } else if (t->parent_->IsAlive()) {  // moved out of the subtree by a step
             std::erase(t->parent_->children_, t);
             t->parent_ = nullptr;
-            Transform::PoseChanged();
+            t->Moved();
         }
         // Children still alive belong to another destruction that is under way; they no longer have a parent.
         for (Transform* child : t->children_) {
             if (child->IsAlive()) {
                 child->parent_ = nullptr;
-                Transform::PoseChanged();
+                child->Moved();
             }
         }
     }

@@ -65,9 +65,10 @@ bool Invert(const Matrix4x4& m, Matrix4x4& toWorld, Matrix4x4& toLocal) {
 }  // namespace
 
 bool Collider::ToLocal(const Ray& ray, LocalRay& out) const {
-    if (matricesStamp_ != Transform::PoseStamp()) {
+    const std::uint64_t stamp = transform()->worldPoseStamp();
+    if (matricesStamp_ != stamp) {
         invertible_ = Invert(transform()->localToWorldMatrix(), toWorld_, toLocal_);
-        matricesStamp_ = Transform::PoseStamp();
+        matricesStamp_ = stamp;
     }
     if (!invertible_) return false;
     out.toWorld = toWorld_;

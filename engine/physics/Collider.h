@@ -44,8 +44,8 @@ class Collider : public Component {
   private:
     bool enabled_ = true;
     bool isTrigger_ = false;
-    // The transform's matrices as last carried in, while no transform has changed since
-    // (Transform::PoseStamp).
+    // The transform's matrices as last carried in, while neither it nor an ancestor has changed since
+    // (Transform::worldPoseStamp).
     mutable Matrix4x4 toWorld_;
     mutable Matrix4x4 toLocal_;
     mutable bool invertible_ = false;

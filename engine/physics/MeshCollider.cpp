@@ -30,8 +30,9 @@ const TriangleBvh* MeshCollider::UpToDate() const {
 }
 
 bool MeshCollider::MayHit(const TriangleBvh& bvh, const Ray& ray, float maxDistance) const {
-    if (worldStamp_ != Transform::PoseStamp() || worldBuild_ != builds_) {
-        worldStamp_ = Transform::PoseStamp();
+    const std::uint64_t stamp = transform()->worldPoseStamp();
+    if (worldStamp_ != stamp || worldBuild_ != builds_) {
+        worldStamp_ = stamp;
         worldBuild_ = builds_;
         Vector3 lo;
         Vector3 hi;

@@ -65,6 +65,42 @@ TEST_F(ObjectModelTest, ReparentingKeepsWorldPoseOrLocalValues) {
     EXPECT_EQ(parent->transform()->Find("Local"), local->transform());
 }
 
+TEST_F(ObjectModelTest, AWorldPoseStampChangesWithItsChainOnly) {
+    // Caches keyed on a transform's world stamp (its world matrix, a collider's world box) must see every
+    // change of the chain above it, and only those.
+    Transform* grand = GameObject::Create("Grand")->transform();
+    Transform* parent = GameObject::Create("Parent", grand)->transform();
+    Transform* leaf = GameObject::Create("Leaf", parent)->transform();
+    Transform* other = GameObject::Create("Other")->transform();
+    const Matrix4x4 before = leaf->localToWorldMatrix();
+    std::uint64_t stamp = leaf->worldPoseStamp();
+
+    other->SetLocalPosition({5, 0, 0});
+    other->SetParent(grand, false);
+    EXPECT_EQ(leaf->worldPoseStamp(), stamp);
+    EXPECT_EQ(leaf->localToWorldMatrix(), before);
+
+    auto changed = [&] {
+        const std::uint64_t now = leaf->worldPoseStamp();
+        const bool moved = now != stamp;
+        stamp = now;
+        return moved;
+    };
+    grand->SetLocalPosition({0, 3, 0});
+    EXPECT_TRUE(changed());
+    EXPECT_TRUE(Near(leaf->position(), {0, 3, 0}));
+    parent->SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(changed());
+    parent->SetParent(other, false);  // a new chain: Other sits at (5, 0, 0) under Grand
+    EXPECT_TRUE(changed());
+    EXPECT_TRUE(Near(leaf->position(), {5, 3, 0}));
+    grand->SetLocalPosition({0, 3, 0});
+    EXPECT_TRUE(changed());
+    leaf->SetParent(nullptr, false);
+    EXPECT_TRUE(changed());
+    EXPECT_TRUE(Near(leaf->position(), {0, 0, 0}));
+}
+
 TEST_F(ObjectModelTest, ComponentLookupsFindDerivedTypesAndRespectActivity) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B", a->transform());
