@@ -15,6 +15,7 @@
 #include "game/screens/GameCircuitScreenController.h"
 #include "game/screens/GameHUDScreenController.h"
 #include "game/screens/RaceScreenRoutes.h"
+#include "game/services/UserManager.h"
 
 namespace App {
 
@@ -50,6 +51,11 @@ void RaceLaunch::Launch() {
         return;
     }
     if (endRunAfterRace_) {
+        // Not the tutorial's race: the HUD offers its pause menu.
+        if (auto* users = Game::Managers::UserManager::Instance()) {
+            tutorialBefore_ = users->CurrentTutorial();
+            users->SetCurrentTutorial(Game::Documents::User::TutorialStep::NONE);
+        }
         if (Game::Screens::RaceScreenRoutes* routes = Game::Screens::RaceScreenRoutes::Get()) {
             routes->SetAfterRace([this] { OnRaceEnded(); });
             routes->SetExitToMenu([this] {
@@ -111,7 +117,14 @@ void RaceLaunch::FixedUpdate() {
     if (started_ && race != nullptr && race->Mode() == Game::RaceManager::RaceMode::Race) ++fixedSteps_;
 }
 
+void RaceLaunch::Release() {
+    if (!tutorialBefore_) return;
+    if (auto* users = Game::Managers::UserManager::Instance()) users->SetCurrentTutorial(*tutorialBefore_);
+    tutorialBefore_.reset();
+}
+
 void RaceLaunch::OnDestroy() {
+    Release();
     if (Game::RaceManager* race = Game::RaceManager::Instance())
         race->OnUberNitroStateChange.Remove(this, &RaceLaunch::OnUberNitroStateChange);
     if (Game::Screens::RaceScreenRoutes* routes = Game::Screens::RaceScreenRoutes::Get()) {

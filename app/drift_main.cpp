@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
             const int frames = cmd.frames > 0 ? cmd.frames : (cmd.race.empty() ? 120 : 0);
             RunHeadless(world, frames, cmd.audio);
         }
+        launch->Release();
         if (!game.boot().isDone()) {
             std::fprintf(stderr, "drift: the boot scene did not load\n");
             return status != 0 ? status : 1;

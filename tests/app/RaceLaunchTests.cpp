@@ -9,8 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "framework/ui/ControlInput.h"
 #include "game/race/RaceManager.h"
 #include "game/screens/GameHUDScreenController.h"
+#include "game/screens/GameHUDScreenView.h"
+#include "game/services/UserManager.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace {
@@ -150,11 +153,18 @@ TEST_F(RaceLaunchTest, LeavingFromThePauseMenuEndsTheRun) {
         },
         1200);
     ASSERT_NE(hud, nullptr);
+    // A fresh player is in the first tutorial, whose HUD has no pause button; a race of the command line is
+    // not that tutorial's, and the player record gets its step back when the run ends.
+    auto* users = Game::Managers::UserManager::Instance();
+    EXPECT_TRUE(hud->HUDView()->ButtonPause()->gameObject()->activeSelf());
+    EXPECT_EQ(users->CurrentTutorial(), Game::Documents::User::TutorialStep::NONE);
     hud->Pause();
     hud->Exit();
     EXPECT_TRUE(launch->left());
     EXPECT_FALSE(launch->result().has_value());
     EXPECT_TRUE(Engine::Application::quitRequested());
+    launch->Release();
+    EXPECT_EQ(users->CurrentTutorial(), Game::Documents::User::TutorialStep::INGAME1);
 }
 
 }  // namespace

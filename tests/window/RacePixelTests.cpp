@@ -62,8 +62,7 @@ TEST_F(RacePixelTest, TheHudOfARaceShownThroughTheRaceEntryIsDrawnOverTheCircuit
     Game::Content::RegisterScreenScenes();
     Game::Content::RegisterCircuitScenes();
     Game::Content::RegisterRaceContent();
-    auto boot =
-        SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName, LoadSceneMode::Additive);
+    auto boot = SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName, LoadSceneMode::Additive);
     for (int i = 0; i < 600 && !boot->isDone(); ++i)
         window->RunFrame(0.02f);
     ASSERT_TRUE(boot->isDone());
