@@ -21,6 +21,12 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
 }
 
+// A whole number of at least `least`, and nothing else.
+bool ParseCount(const std::string& text, int least, int& into) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), into);
+    return ec == std::errc() && ptr == text.data() + text.size() && into >= least;
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -64,9 +70,25 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         } else if (arg == "--frames") {
             std::string text;
             if (!value(text)) return false;
-            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out.frames);
-            if (ec != std::errc() || ptr != text.data() + text.size() || out.frames <= 0) {
+            if (!ParseCount(text, 1, out.frames)) {
                 error = "--frames needs a positive whole number";
+                return false;
+            }
+        } else if (out.positional.empty() && (arg == "--race" || arg == "--car")) {
+            // The game's own options; after a subcommand of the tools they are the subcommand's.
+            std::string& into = arg == "--race" ? out.race : out.car;
+            if (!value(into)) return false;
+            if (into.empty()) {
+                error = std::string(arg) + " needs a non-empty id";
+                return false;
+            }
+        } else if (out.positional.empty() && (arg == "--upgrades" || arg == "--pause-at")) {
+            std::string text;
+            if (!value(text)) return false;
+            const bool upgrades = arg == "--upgrades";
+            if (!ParseCount(text, upgrades ? 0 : 1, upgrades ? out.upgrades : out.pauseAt)) {
+                error = upgrades ? "--upgrades needs a whole number from 0"
+                                 : "--pause-at needs a positive whole number";
                 return false;
             }
         } else if (arg.size() > 2 && arg.substr(0, 2) == "--" && out.positional.empty()) {

@@ -23,6 +23,13 @@ struct CommandLine {
     std::string ads = "on";
     // Debugging aids in play: a held Space key makes every press of the user a hit (debug builds only).
     bool cheats = false;
+    // A race to play (`drift --race`): its id, the user's car class (empty: the car the race is usually
+    // driven with) and the level of every upgrade of that car.
+    std::string race;
+    std::string car;
+    int upgrades = 0;
+    // Debugging aid: the race's pause menu opens at this frame of the run (0: never).
+    int pauseAt = 0;
     std::vector<std::string> positional;
 };
 

@@ -2,9 +2,8 @@
 
 #include <chrono>
 
-#include "content/cars/CarTemplates.h"
 #include "content/circuits/CircuitScenes.h"
-#include "content/pattern/PatternTemplates.h"
+#include "content/race/RaceContent.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/ScreenScenes.h"
 #include "engine/platform/AndroidBridge.h"
@@ -25,8 +24,7 @@ GameStart::GameStart(const CommandLine& cmd, bool closeAdsWhenCountdownEnds) {
     Game::Content::RegisterBootScene();
     Game::Content::RegisterScreenScenes();
     Game::Content::RegisterCircuitScenes();
-    Game::Content::RegisterPatternTemplates();
-    Game::Content::RegisterCarTemplates();
+    Game::Content::RegisterRaceContent();
     boot_ = Engine::SceneManager::Get().LoadSceneAsync(Game::Content::kBootSceneName,
                                                        Engine::LoadSceneMode::Additive);
 }

@@ -7,9 +7,12 @@
 
 #include "app/CommandLine.h"
 #include "app/GameStart.h"
+#include "app/RaceLaunch.h"
 #include "app/WindowRun.h"
 #include "engine/backends/SdlAudioDevice.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "game/data/DocumentManager.h"
 
 namespace {
@@ -23,7 +26,15 @@ constexpr const char* kUsage =
     "  --window WxH      the window's size (default 1280x720); it can be resized\n"
     "  --fullscreen      fill the screen\n"
     "  --cheats          debugging aids in a race: holding Space makes every press a hit (debug builds)\n"
-    "  --frames N        run N frames and exit (headless default: 120; in a window: until it is closed)\n"
+    "  --race RACE_ID    play that race (e.g. T1_R1): the circuit and the race HUD, pressed with the mouse\n"
+    "                    (press and hold anywhere), paused with the pause button; the run ends after the\n"
+    "                    race's outro, printing the result, or when the race is left from the pause menu.\n"
+    "                    Without --race the game starts the first tutorial race\n"
+    "  --car CLASS_ID    the car to race with (default: the starter car, or the tutorial's car)\n"
+    "  --upgrades N      every upgrade of that car at level N (at most its last; default 0)\n"
+    "  --pause-at N      open the race's pause menu at frame N (a debugging aid for screenshots)\n"
+    "  --frames N        run N frames and exit (headless default: 120, or until the --race ends; in a\n"
+    "                    window: until it is closed)\n"
     "  --screenshot FILE draw N frames (--frames, default 120) in a window that is not shown and write the\n"
     "                    last one to FILE as a PNG; without a display of your own run it under\n"
     "                    xvfb-run -a -s '-screen 0 1920x1080x24' drift --screenshot FILE\n"
@@ -38,12 +49,13 @@ constexpr const char* kUsage =
 
 // Frames are paced at 60 per second of real time, as on a device: downloads and real-time clocks then see the
 // time a player would.
+// Runs `frames` frames (0: until the game quits).
 void RunHeadless(Engine::World& world, int frames, bool sound) {
     Engine::SdlAudioDevice audio;
     if (sound) App::OpenSound(audio, "drift");
     constexpr auto kFrame = std::chrono::microseconds(16667);
     auto next = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; (frames == 0 || i < frames) && !Engine::Application::quitRequested(); ++i) {
         world.Tick(std::chrono::duration<float>(kFrame).count());
         next += kFrame;
         std::this_thread::sleep_until(next);
@@ -88,6 +100,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (cmd.race.empty() && (!cmd.car.empty() || cmd.upgrades != 0)) {
+        std::fprintf(stderr, "drift: --car and --upgrades choose the car of a --race\n%s", kUsage);
+        return 2;
+    }
     if (cmd.headless && !cmd.screenshot.empty()) {
         std::fprintf(stderr, "drift: --screenshot draws in a window; it cannot be --headless\n");
         return 2;
@@ -112,15 +128,29 @@ int main(int argc, char** argv) {
         // In a window the player closes an ad's card with its button; headless nobody clicks, so a card
         // closes itself when its countdown ends.
         const App::GameStart game(cmd, /*closeAdsWhenCountdownEnds=*/!windowed);
+        auto* launch = Engine::GameObject::Create("RaceLaunch")->AddComponent<App::RaceLaunch>();
+        launch->Configure(cmd, game.boot());
         if (windowed) {
             const int frames = cmd.frames > 0 ? cmd.frames : (cmd.screenshot.empty() ? 0 : 120);
             status = App::RunInWindow(world, cmd, frames, "drift");
         } else {
-            RunHeadless(world, cmd.frames > 0 ? cmd.frames : 120, cmd.audio);
+            // A race named on the command line runs to its end unless --frames says otherwise.
+            const int frames = cmd.frames > 0 ? cmd.frames : (cmd.race.empty() ? 120 : 0);
+            RunHeadless(world, frames, cmd.audio);
         }
+        launch->Release();
         if (!game.boot().isDone()) {
             std::fprintf(stderr, "drift: the boot scene did not load\n");
             return status != 0 ? status : 1;
+        }
+        if (launch->failed()) {
+            std::fprintf(stderr, "drift: %s\n", launch->error().c_str());
+            return 1;
+        }
+        if (const auto& result = launch->result()) {
+            std::fputs(result->ToText().c_str(), stdout);
+        } else if (launch->left()) {
+            std::printf("drift: the race was left from the pause menu\n");
         }
         Report(game, cmd, world, windowed);
     }

@@ -9,6 +9,7 @@
 #include "content/race/RaceContent.h"
 #include "content/race/RaceFinger.h"
 #include "content/race/RaceRunScreen.h"
+#include "content/race/RaceSetup.h"
 #include "content/scenes/BootScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -26,64 +27,18 @@
 #include "game/race/PatternBehaviour.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Sounds.h"
-#include "game/services/UserManager.h"
 
 namespace Game::Content {
 
 namespace {
 
-using Documents::CarClass;
-using Documents::CarGameValues;
 using Documents::CarInstance;
-using Documents::GlobalParameters;
 using Documents::TournamentRace;
 
 // Frames at the normal fixed step: one fixed step a frame, also in slow motion (both scale together).
 constexpr float kFrame = 0.02f;
 constexpr int kBootFrames = 600;
 constexpr int kLoadFrames = 600;
-
-// The first tutorial's car, made from the tuning values as the tutorial makes it.
-std::shared_ptr<CarInstance> TutorialCar(const GlobalParameters& gp) {
-    CarGameValues values;
-    values.BarWidth = gp.TutorialCarBarWidth;
-    values.Acceleration = gp.TutorialCarAcceleration;
-    values.NitroSpeed = gp.TutorialCarNitroSpeed;
-    values.MaxSpeed = gp.TutorialCarMaxSpeed;
-    values.Brake = gp.TutorialCarBrake;
-    values.SpeedInCurve = gp.TutorialCarSpeedInCurve;
-    values.SpeedInDrift = gp.TutorialCarSpeedInDrift;
-    values.NitroAccum = gp.TutorialCarNitroAccum;
-    values.NitroConver = gp.TutorialCarNitroConver;
-    auto carClass = std::make_shared<CarClass>(gp.TutorialCarClassId, "TutorialCar");
-    carClass->Upgrades.Set("base", Documents::CarUpgrade("base", values));
-    return std::make_shared<CarInstance>(carClass, Engine::Guid());
-}
-
-bool IsFirstTutorialRace(const std::string& raceId, const GlobalParameters& gp) {
-    return raceId == gp.Tutorial1Race01 || raceId == gp.Tutorial1Race02 || raceId == gp.Tutorial1Race03;
-}
-
-std::shared_ptr<TournamentRace> FindTournamentRace(const Managers::DocumentManager& docs,
-                                                   const std::string& raceId) {
-    for (const auto& tournament : docs.TournamentsList()) {
-        for (const auto& race : tournament->RacesList) {
-            if (race && race->Race && race->Race->RaceId == raceId) return race;
-        }
-    }
-    return nullptr;
-}
-
-// The reward a regular race (or the second tutorial's) is measured against: the user's current tournament
-// race's, else the last race of the last tournament.
-int BaseReward(const Managers::DocumentManager& docs) {
-    if (auto* users = Managers::UserManager::Instance()) {
-        if (auto race = users->GetCurrentTournamentRace()) return race->Reward;
-    }
-    const auto tournaments = docs.TournamentsList();
-    if (tournaments.empty() || tournaments.back()->RacesList.empty()) return 0;
-    return tournaments.back()->RacesList.back()->Reward;
-}
 
 // A number as written out: rounded to that many decimals, so that the text never depends on float noise.
 double Rounded(float value, int decimals) {
@@ -150,56 +105,14 @@ std::optional<RaceRunResult> RaceSession::Run(const RaceRunOptions& options, std
 bool RaceSession::Prepare(const RaceRunOptions& options, std::string& error) {
     if (!Ready(error)) return false;
     options_ = options;
-    const Managers::DocumentManager* docs = Managers::DocumentManager::Instance();
-    const GlobalParameters& gp = Managers::DocumentManager::GlobalParameters();
-    const std::shared_ptr<Documents::Race> record = docs->GetRace(options.RaceId);
-    if (!record) {
-        error = "no race " + options.RaceId;
-        return false;
-    }
     Engine::Random::InitState(options.Seed);
     render_ = options.Render;
-
-    std::shared_ptr<CarInstance> userCar;
-    if (options.CarClassId.empty() && IsFirstTutorialRace(options.RaceId, gp)) {
-        userCar = TutorialCar(gp);
-    } else {
-        const std::string classId = options.CarClassId.empty() ? gp.StartCarModel : options.CarClassId;
-        std::shared_ptr<CarClass> carClass = docs->GetCarClass(classId);
-        if (!carClass) {
-            error = "no car class " + classId;
-            return false;
-        }
-        userCar = std::make_shared<CarInstance>(carClass, Engine::Guid());
-        for (const auto& [name, upgrade] : carClass->Upgrades)
-            userCar->UpgradesLevels.Set(name, std::clamp(options.Upgrades, 0, upgrade.GetMaxLevel()));
-    }
-    const CarGameValues values = userCar->GetCarGameValuesWithCurrentUpgrades();
-
-    std::shared_ptr<TournamentRace> current;
-    if (IsFirstTutorialRace(options.RaceId, gp)) {
-        // The first tutorial is raced alone, for nothing.
-        current = std::make_shared<TournamentRace>(record, 0, 0, nullptr, false, -1);
-    } else if (std::shared_ptr<TournamentRace> tournamentRace = FindTournamentRace(*docs, options.RaceId)) {
-        tournamentRace->GenerateTournamentOpponent(*userCar, gp);
-        current = tournamentRace;
-    } else {
-        // A regular race, or the second tutorial's (its opponent made for the tutorial, its reward the easy
-        // share, free of fuel).
-        const bool tutorial = options.RaceId == gp.Tutorial2Race;
-        const int difficulty = tutorial ? -1 : std::clamp(options.Difficulty, 0, 2);
-        auto opponent = CarClass::GetOpponent(values, difficulty, std::nullopt, gp, docs->CarClassesList());
-        const float factor = difficulty <= 0   ? gp.RewardDifficultyEasy
-                             : difficulty == 1 ? gp.RewardDifficultyNormal
-                                               : gp.RewardDifficultyHard;
-        const int reward = static_cast<int>(factor * static_cast<float>(BaseReward(*docs)));
-        current = std::make_shared<TournamentRace>(record, reward, tutorial ? 0 : 1, opponent, false, -1);
-        record->Difficulty = std::max(difficulty, 0);
-    }
-    return Prepare(current, userCar,
+    std::optional<RaceSetup> setup =
+        RaceSetup::For(options.RaceId, options.CarClassId, options.Upgrades, options.Difficulty, error);
+    if (!setup) return false;
+    return Prepare(std::move(setup->Race), std::move(setup->UserCar),
                    Documents::CarAIParameters(options.UserTokenPercent, options.UserDriftPercent), error);
 }
-
 bool RaceSession::Prepare(std::shared_ptr<TournamentRace> current, std::shared_ptr<CarInstance> userCar,
                           const std::optional<Documents::CarAIParameters>& userSkill, std::string& error) {
     if (!Ready(error)) return false;
@@ -260,29 +173,11 @@ RaceRunResult RaceSession::Drive() {
         }
     }
 
-    RaceRunResult result;
+    RaceRunResult result = RaceRunResult::Read(*race);
     result.RaceId = options_.RaceId;
     result.GameSeconds = Engine::Time::time() - begin;
     result.FixedSteps = screen_ ? screen_->Steps() - stepsBefore : 0;
     result.LapEnded = lapEnded;
-    const auto& current = race->CurrentRace();
-    result.Circuit = current && current->Race ? current->Race->Circuit : std::string();
-    result.OpponentClassId = current && current->OpponentCar ? current->OpponentCar->ClassId : std::string();
-    if (const auto car = race->UserCarInstance()) result.CarClassId = car->CarClassId;
-    if (const Race::PlayerState* user = race->Player(0)) {
-        const Documents::RaceResult& r = user->Result;
-        result.Finished = user->RaceState == Race::RaceState::Finished;
-        result.Won = result.Finished && r.Won;
-        result.Seconds = result.Finished ? r.TotalSeconds : race->TimerRace();
-        result.Income = result.Finished ? r.RaceIncome : 0;
-        result.OpponentDistance = r.OpponentDistance;
-        result.TokensCaught = r.NitroTokensSuccess;
-        result.TokensTotal = user->Pattern ? user->Pattern->TotalNitroTokens() : r.NitroTokensTotal;
-        result.Fails = r.Fails;
-        result.DriftPercent = user->Pattern ? user->Pattern->DriftLaneLengthSuccessPercent() : r.DriftPercent;
-        result.MaxCombo = r.MaxCombo;
-        result.SecondsInUber = r.SecondsInUberNitro;
-    }
     result.UberCount = uberCount_;
     // A race stopped by the time limit is ended here, as its screen would have.
     if (screen_ && !screen_->Ended()) screen_->EndRace();
@@ -302,6 +197,32 @@ void RaceSession::Close() {
          ++i)
         Tick();
     screen_.reset();
+}
+
+RaceRunResult RaceRunResult::Read(RaceManager& race) {
+    RaceRunResult result;
+    const auto& current = race.CurrentRace();
+    if (current && current->Race) {
+        result.RaceId = current->Race->RaceId;
+        result.Circuit = current->Race->Circuit;
+    }
+    result.OpponentClassId = current && current->OpponentCar ? current->OpponentCar->ClassId : std::string();
+    if (const auto car = race.UserCarInstance()) result.CarClassId = car->CarClassId;
+    if (const Race::PlayerState* user = race.Player(0)) {
+        const Documents::RaceResult& r = user->Result;
+        result.Finished = user->RaceState == Race::RaceState::Finished;
+        result.Won = result.Finished && r.Won;
+        result.Seconds = result.Finished ? r.TotalSeconds : race.TimerRace();
+        result.Income = result.Finished ? r.RaceIncome : 0;
+        result.OpponentDistance = r.OpponentDistance;
+        result.TokensCaught = r.NitroTokensSuccess;
+        result.TokensTotal = user->Pattern ? user->Pattern->TotalNitroTokens() : r.NitroTokensTotal;
+        result.Fails = r.Fails;
+        result.DriftPercent = user->Pattern ? user->Pattern->DriftLaneLengthSuccessPercent() : r.DriftPercent;
+        result.MaxCombo = r.MaxCombo;
+        result.SecondsInUber = r.SecondsInUberNitro;
+    }
+    return result;
 }
 
 std::string RaceRunResult::ToText() const {

@@ -12,6 +12,10 @@ namespace Engine {
 class World;
 }
 
+namespace Game {
+class RaceManager;
+}
+
 namespace Game::Documents {
 struct CarInstance;
 struct TournamentRace;
@@ -63,6 +67,11 @@ struct RaceRunResult {
     float SecondsInUber = 0.0f;
     float GameSeconds = 0.0f;  // game time from the race's begin to its end
     int FixedSteps = 0;
+
+    // What the race manager holds of its race and of the user's player (player 0): the race, circuit and
+    // cars, and the user's figures, finished or not. The run's own figures (game time, steps, lap end, uber
+    // count) are the caller's to fill in.
+    static RaceRunResult Read(RaceManager& race);
 
     // Fixed-width text, one field a line; the same result gives the same bytes.
     std::string ToText() const;
