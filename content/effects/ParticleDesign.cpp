@@ -1,8 +1,13 @@
 #include "content/effects/ParticleDesign.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "content/circuits/CircuitData.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 
 namespace Game::Content {
 
@@ -14,6 +19,26 @@ bool Range(float lo, float hi) {
 
 bool Unit(float value) {
     return value >= 0.0f && value <= 1.0f;
+}
+
+// A white disc whose alpha falls smoothly from the centre to the edge, so that the squares the renderer draws
+// for particles read as puffs and sparks rather than tiles.
+std::shared_ptr<Engine::Texture2D> SoftDisc() {
+    constexpr int kSize = 32;
+    Engine::RgbaImage image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            const float alpha = t * t * (3.0f - 2.0f * t);
+            image.SetPixel(
+                x, y, Engine::Color32(255, 255, 255, static_cast<std::uint8_t>(std::lround(alpha * 255.0f))));
+        }
+    }
+    auto texture = std::make_shared<Engine::Texture2D>(std::move(image));
+    texture->SetName("Race effects (soft disc)");
+    return texture;
 }
 
 Engine::Color ColourOf(const std::string& text, float alpha) {
@@ -42,11 +67,13 @@ std::shared_ptr<Engine::Material> ParticleDesign::MaterialFor(EffectBlend blend)
     static const std::shared_ptr<Engine::Material> additive = [] {
         auto m = Engine::Material::Create(Engine::Shader::kAdditive);
         m->SetName("Race effects (additive)");
+        m->SetMainTexture(SoftDisc());
         return m;
     }();
     static const std::shared_ptr<Engine::Material> alpha = [] {
         auto m = Engine::Material::Create(Engine::Shader::kTransparentOpacity);
         m->SetName("Race effects (alpha)");
+        m->SetMainTexture(SoftDisc());
         return m;
     }();
     return blend == EffectBlend::Additive ? additive : alpha;
