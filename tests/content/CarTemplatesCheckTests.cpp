@@ -29,8 +29,8 @@
 #include "game/race/CarBehaviour.h"
 #include "game/race/CarFXBehaviour.h"
 #include "game/race/SkidMarkBehaviour.h"
+#include "tests/content/BuiltInSheetsWorld.h"
 #include "tests/engine/math/MathTestUtil.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace {
 
@@ -43,25 +43,21 @@ using Game::Race::CarBehaviour;
 class CarTemplatesCheck : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dirs_ = new Engine::Testing::ScopedDataDirs();
-        world_ = new Engine::World(std::make_unique<Engine::ManualRealClock>());
-        capture_ = new Engine::LogCapture();
-        manager_ = DocumentManager::Create();
+        sheets_ = new Game::Testing::BuiltInSheetsWorld();
         Game::Content::RegisterCarTemplates();
     }
     static void TearDownTestSuite() {
-        delete capture_;
-        delete world_;
-        delete dirs_;
+        delete sheets_;
+        sheets_ = nullptr;
     }
 
     // Every class the game can put on the road: the "Cars" sheet, the opponents of "TournamentRaces" and the
     // tutorial's car.
     static std::set<std::string> RoadClasses() {
         std::set<std::string> ids;
-        for (const auto& carClass : manager_->CarClassesList())
+        for (const auto& carClass : sheets_->manager().CarClassesList())
             ids.insert(carClass->ClassId);
-        for (const auto& tournament : manager_->TournamentsList()) {
+        for (const auto& tournament : sheets_->manager().TournamentsList()) {
             for (const auto& race : tournament->RacesList) {
                 if (race->OpponentCar) ids.insert(race->OpponentCar->ClassId);
             }
@@ -74,14 +70,11 @@ class CarTemplatesCheck : public ::testing::Test {
         return Engine::Instantiate(Engine::Resources::LoadTemplate(path));
     }
 
-    static inline Engine::Testing::ScopedDataDirs* dirs_ = nullptr;
-    static inline Engine::World* world_ = nullptr;
-    static inline Engine::LogCapture* capture_ = nullptr;
-    static inline DocumentManager* manager_ = nullptr;
+    static inline Game::Testing::BuiltInSheetsWorld* sheets_ = nullptr;
 };
 
 TEST_F(CarTemplatesCheck, EveryDesignAndEffectLoadsWithoutComplaint) {
-    for (const Engine::LogMessage& m : capture_->Messages())
+    for (const Engine::LogMessage& m : sheets_->capture().Messages())
         EXPECT_NE(m.type, Engine::LogType::Error) << m.text;
     EXPECT_FALSE(Game::Content::CarDesignClassIds().empty());
 }

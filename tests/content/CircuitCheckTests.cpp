@@ -33,7 +33,7 @@
 #include "game/race/CircuitBehaviour.h"
 #include "game/race/FinishLineBehaviour.h"
 #include "game/race/TurnBehaviour.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/content/BuiltInSheetsWorld.h"
 
 namespace {
 
@@ -122,10 +122,7 @@ struct Checked {
 class CircuitCheck : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dirs_ = new Engine::Testing::ScopedDataDirs();
-        world_ = new Engine::World(std::make_unique<Engine::ManualRealClock>());
-        capture_ = new Engine::LogCapture();
-        manager_ = DocumentManager::Create();
+        sheets_ = new Game::Testing::BuiltInSheetsWorld();
         Game::Content::RegisterCircuitScenes();
         Game::Content::RegisterTestCircuitScenes();
         std::vector<std::pair<std::string, std::string>> scenes;
@@ -138,7 +135,7 @@ class CircuitCheck : public ::testing::Test {
         for (const auto& [scene, circuit] : scenes)
             loads.push_back(Engine::SceneManager::Get().LoadSceneAsync(scene));
         for (int frame = 0; frame < 5; ++frame)
-            world_->Tick(1.0f / 60.0f);
+            sheets_->world().Tick(1.0f / 60.0f);
         for (std::size_t i = 0; i < scenes.size(); ++i) {
             ASSERT_TRUE(loads[i]->isDone()) << scenes[i].first;
             Checked checked;
@@ -153,9 +150,8 @@ class CircuitCheck : public ::testing::Test {
         }
     }
     static void TearDownTestSuite() {
-        delete capture_;
-        delete world_;
-        delete dirs_;
+        delete sheets_;
+        sheets_ = nullptr;
         circuits_->clear();
     }
 
@@ -174,7 +170,7 @@ class CircuitCheck : public ::testing::Test {
     }
 
     static const GlobalParameters& gp() { return DocumentManager::GlobalParameters(); }
-    static const DocumentManager& dm() { return *manager_; }
+    static const DocumentManager& dm() { return sheets_->manager(); }
 
     // The fastest any car goes: every class fully upgraded, the tutorial car, and the races' start speeds
     // (the intro keeps the start speed unclamped).
@@ -235,17 +231,14 @@ class CircuitCheck : public ::testing::Test {
     }
     static float Metres(const CircuitBehaviour& c, float percent) { return percent * 0.01f * c.Length(); }
 
-    static inline Engine::Testing::ScopedDataDirs* dirs_ = nullptr;
-    static inline Engine::World* world_ = nullptr;
-    static inline Engine::LogCapture* capture_ = nullptr;
-    static inline DocumentManager* manager_ = nullptr;
+    static inline Game::Testing::BuiltInSheetsWorld* sheets_ = nullptr;
     static inline std::vector<Checked>* circuits_ = new std::vector<Checked>();
 };
 
 TEST_F(CircuitCheck, EveryCircuitSceneBuildsWithoutComplaint) {
-    EXPECT_EQ(capture_->Count(Engine::LogType::Error), 0u);
-    EXPECT_EQ(capture_->Count(Engine::LogType::Warning), 0u);
-    for (const auto& message : capture_->Messages())
+    EXPECT_EQ(sheets_->capture().Count(Engine::LogType::Error), 0u);
+    EXPECT_EQ(sheets_->capture().Count(Engine::LogType::Warning), 0u);
+    for (const auto& message : sheets_->capture().Messages())
         EXPECT_EQ(message.type, Engine::LogType::Log) << message.text;
     for (const Checked& c : *circuits_) {
         ASSERT_NE(c.circuit, nullptr) << c.scene;

@@ -20,7 +20,7 @@
 #include "game/data/GlobalParameters.h"
 #include "game/data/GoogleSpreadsheet.h"
 #include "game/data/TournamentRace.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/content/BuiltInSheetsWorld.h"
 
 namespace {
 
@@ -35,19 +35,13 @@ constexpr const auto& kUpgrades = Game::Content::kUpgradeKindTerms;
 // Everything loaded once, from the built-in copies only (an empty data directory has no cache).
 class ContentCheck : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        dirs_ = new Engine::Testing::ScopedDataDirs();
-        world_ = new Engine::World(std::make_unique<Engine::ManualRealClock>());
-        capture_ = new Engine::LogCapture();
-        manager_ = DocumentManager::Create();
-    }
+    static void SetUpTestSuite() { sheets_ = new Game::Testing::BuiltInSheetsWorld(); }
     static void TearDownTestSuite() {
-        delete capture_;
-        delete world_;
-        delete dirs_;
+        delete sheets_;
+        sheets_ = nullptr;
     }
 
-    static const DocumentManager& Manager() { return *manager_; }
+    static const DocumentManager& Manager() { return sheets_->manager(); }
     static const GlobalParameters& Parameters() { return DocumentManager::GlobalParameters(); }
 
     static int MaxTotalLevel(const CarClass& carClass) {
@@ -69,26 +63,23 @@ class ContentCheck : public ::testing::Test {
         return count;
     }
 
-    static inline Engine::Testing::ScopedDataDirs* dirs_ = nullptr;
-    static inline Engine::World* world_ = nullptr;
-    static inline Engine::LogCapture* capture_ = nullptr;
-    static inline DocumentManager* manager_ = nullptr;
+    static inline Game::Testing::BuiltInSheetsWorld* sheets_ = nullptr;
 };
 
 TEST_F(ContentCheck, EverySheetLoadsFromItsBuiltInCopyWithoutComplaint) {
-    ASSERT_NE(manager_, nullptr);
+    ASSERT_TRUE(sheets_->hasManager());
     EXPECT_FALSE(Manager().UsedCache());
     ASSERT_EQ(Manager().SheetLoads().size(), 5 + Manager().CarClassesList().size());
     for (const auto& load : Manager().SheetLoads())
         EXPECT_EQ(load.Source, DocumentManager::SheetSource::BuiltIn) << load.Sheet;
-    EXPECT_EQ(capture_->Count(Engine::LogType::Error), 0u);
-    EXPECT_EQ(capture_->Count(Engine::LogType::Warning), 0u);
-    for (const auto& message : capture_->Messages())
+    EXPECT_EQ(sheets_->capture().Count(Engine::LogType::Error), 0u);
+    EXPECT_EQ(sheets_->capture().Count(Engine::LogType::Warning), 0u);
+    for (const auto& message : sheets_->capture().Messages())
         EXPECT_EQ(message.type, Engine::LogType::Log) << message.text;
 }
 
 TEST_F(ContentCheck, TheVersionIsAPlainWholeNumber) {
-    auto* sheets = manager_->gameObject()->GetComponent<Tessaro::GoogleSpreadsheet>();
+    auto* sheets = sheets_->manager().gameObject()->GetComponent<Tessaro::GoogleSpreadsheet>();
     ASSERT_NE(sheets, nullptr);
     const auto version = sheets->GetResourcesData(DocumentManager::kSheetVersion);
     ASSERT_TRUE(version.has_value());
@@ -99,7 +90,7 @@ TEST_F(ContentCheck, TheVersionIsAPlainWholeNumber) {
 }
 
 TEST_F(ContentCheck, TheTuningSheetNamesEveryFieldOnce) {
-    auto* sheets = manager_->gameObject()->GetComponent<Tessaro::GoogleSpreadsheet>();
+    auto* sheets = sheets_->manager().gameObject()->GetComponent<Tessaro::GoogleSpreadsheet>();
     const auto rows = sheets->GetResourcesData(DocumentManager::kSheetGlobalParameters);
     ASSERT_TRUE(rows.has_value());
     std::set<std::string> named;
