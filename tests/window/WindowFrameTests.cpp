@@ -7,6 +7,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UI.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/engine/render/PngTestUtil.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/window/WindowTestSupport.h"
@@ -62,12 +63,11 @@ TEST_F(WindowFrameTest, AScreenshotIsTheLastFrameAsAPng) {
     camera->SetBackgroundColor(Color(1, 0.5f, 0));
     camera->SetRect(Rect(0, 0, 0.5f, 1));
     const RgbaImage frame = Frame();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "drift-window-test";
-    const std::filesystem::path file = dir / "frame.png";
+    const Testing::TempDir dir;  // a directory of its own, so runs side by side never share the file
+    const std::filesystem::path file = dir / "shots" / "frame.png";
     std::string error;
     ASSERT_TRUE(window->WriteScreenshot(file, error)) << error;
     const std::optional<std::string> bytes = ReadFile(file);
-    std::filesystem::remove_all(dir);
     ASSERT_TRUE(bytes.has_value());
     const auto png = Testing::DecodePng(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
     ASSERT_TRUE(png.has_value());
