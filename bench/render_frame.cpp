@@ -4,15 +4,24 @@
 // 150 images and 30 texts. Each iteration is a whole frame: the world's tick, the drawing, and the copy to
 // the window, waited for. Reports the heap allocations per frame in steady state.
 //
+// Then the same measure on a real race: the first tournament race on the starter car, its circuit, cars,
+// effects and HUD as the race entry shows them, played by a finger through the touch panel. The race's
+// fixed steps run at 50 a second, the frames at 60. The CPU column is the game thread's own time; the rest
+// of a frame is the GL driver's (on Mesa's software renderer, its rasterising threads). With
+// DRIFT_BENCH_SHOT=FILE.png the last frame of the real race is written there, to look at.
+//
 // Run: scripts/xvfb-exec build/release/bench/render_frame
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/RaceBench.h"
+#include "bench/TempDataDir.h"
 #include "engine/backends/GameWindow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -194,8 +203,7 @@ void BuildHud() {
     }
 }
 
-void BM_RenderRaceFrame(benchmark::State& state) {
-    World world(std::make_unique<ManualRealClock>());
+std::unique_ptr<GameWindow> OpenWindow(benchmark::State& state, World& world) {
     WindowSettings settings;
     settings.width = 1920;
     settings.height = 1080;
@@ -205,10 +213,25 @@ void BM_RenderRaceFrame(benchmark::State& state) {
     settings.samples = static_cast<int>(state.range(0));
     std::string error;
     std::unique_ptr<GameWindow> window = GameWindow::Open(world, settings, error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error + " (run under scripts/xvfb-exec)").c_str());
-        return;
-    }
+    if (!window) state.SkipWithError(("no window: " + error + " (run under scripts/xvfb-exec)").c_str());
+    return window;
+}
+
+void ReportFrame(benchmark::State& state, GameWindow& window, std::size_t allocations, std::size_t frames) {
+    const GlRenderBackend::FrameStats& stats = window.renderer().lastFrame();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["draw_calls"] = stats.drawCalls + stats.uiDrawCalls;
+    state.counters["ui_triangles"] = static_cast<double>(stats.uiTriangles);
+    state.counters["samples"] = window.renderer().samples();
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+void BM_RenderRaceFrame(benchmark::State& state) {
+    World world(std::make_unique<ManualRealClock>());
+    std::unique_ptr<GameWindow> window = OpenWindow(state, world);
+    if (!window) return;
     BuildRace();
     BuildHud();
     // Warm-up: first-frame steps, uploads, glyphs and the buffers' sizes settle.
@@ -223,17 +246,42 @@ void BM_RenderRaceFrame(benchmark::State& state) {
         glFinish();  // the frame counts once it is drawn, not once it is queued
         ++frames;
     }
-    const GlRenderBackend::FrameStats& stats = window->renderer().lastFrame();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
-    state.counters["draw_calls"] = stats.drawCalls + stats.uiDrawCalls;
-    state.counters["ui_triangles"] = static_cast<double>(stats.uiTriangles);
-    state.counters["samples"] = window->renderer().samples();
-    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    ReportFrame(state, *window, Bench::Allocations() - before, frames);
+}
+
+void BM_RenderRealRaceFrame(benchmark::State& state) {
+    Bench::EmptyDataDir dataDir;
+    World world(std::make_unique<ManualRealClock>());
+    std::unique_ptr<GameWindow> window = OpenWindow(state, world);
+    if (!window) return;
+    auto frame = [&window] {
+        window->RunFrame(1.0f / 60.0f);
+        glFinish();  // the frame counts once it is drawn, not once it is queued
+    };
+    Bench::RaceInWorld race;
+    if (!race.Boot(frame) || !race.Begin(frame)) {
+        state.SkipWithError("the race did not begin");
+        return;
+    }
+    // Warm-up: the effects' pools, the HUD's glyphs and the uploads settle.
+    for (int i = 0; i < 120; ++i)
+        frame();
+
+    const auto [frames, allocations] = race.MeasureFrames(state, frame);
+    ReportFrame(state, *window, allocations, frames);
+    if (const char* shot = std::getenv("DRIFT_BENCH_SHOT")) {
+        std::string error;
+        if (!window->WriteScreenshot(shot, error)) state.SkipWithError(error.c_str());
+    }
 }
 
 }  // namespace
 
 // With the window's 4x multisampling, and without.
 BENCHMARK(BM_RenderRaceFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderRealRaceFrame)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);

@@ -21,9 +21,7 @@ bool Unit(float value) {
     return value >= 0.0f && value <= 1.0f;
 }
 
-// A white disc whose alpha falls smoothly from the centre to the edge, so that the squares the renderer draws
-// for particles read as puffs and sparks rather than tiles.
-std::shared_ptr<Engine::Texture2D> SoftDisc() {
+std::shared_ptr<Engine::Texture2D> PaintSoftDisc() {
     constexpr int kSize = 32;
     Engine::RgbaImage image(kSize, kSize);
     for (int y = 0; y < kSize; ++y) {
@@ -48,6 +46,11 @@ Engine::Color ColourOf(const std::string& text, float alpha) {
 }
 
 }  // namespace
+
+const std::shared_ptr<Engine::Texture2D>& ParticleDesign::SoftDisc() {
+    static const std::shared_ptr<Engine::Texture2D> disc = PaintSoftDisc();
+    return disc;
+}
 
 std::string ParticleDesign::Check() const {
     if (Name.empty()) return "a particle system needs a Name";

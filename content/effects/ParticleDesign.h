@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 
 namespace Game::Content {
 
@@ -54,6 +55,9 @@ struct ParticleDesign {
     Engine::ParticleSystem* Make(Engine::Transform* parent) const;
     // The material the system draws with: additive or alpha-blended, shared by every system of that blend.
     static std::shared_ptr<Engine::Material> MaterialFor(EffectBlend blend);
+    // A white disc whose alpha falls smoothly from the centre to the edge, so that the squares the renderer
+    // draws for particles read as puffs and sparks rather than tiles; one texture for every effect.
+    static const std::shared_ptr<Engine::Texture2D>& SoftDisc();
 };
 
 }  // namespace Game::Content

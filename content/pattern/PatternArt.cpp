@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/circuits/CircuitData.h"
+#include "content/effects/ParticleDesign.h"
 #include "content/pattern/PatternMeshes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -60,6 +61,7 @@ PatternArt::PatternArt(Engine::World& /*world*/) {
     materials_.CursorBar->SetFloat("_Opacity", look_.Cursor.BarOpacity);
     materials_.DriftParticles = Engine::Material::Create(Engine::Shader::kAdditive);
     materials_.DriftParticles->SetName("PatternDriftParticles");
+    materials_.DriftParticles->SetMainTexture(ParticleDesign::SoftDisc());
 }
 
 PatternArt& PatternArt::Get() {

@@ -30,6 +30,7 @@
 #include "game/race/CarFXBehaviour.h"
 #include "game/race/SkidMarkBehaviour.h"
 #include "tests/content/BuiltInSheetsWorld.h"
+#include "tests/content/ParticleLook.h"
 #include "tests/engine/math/MathTestUtil.h"
 
 namespace {
@@ -222,6 +223,7 @@ TEST_F(CarTemplatesCheck, TheCarEffectsArePlayableAndTheSkidTemplatesExist) {
             EXPECT_FALSE(config.particleSystem->emissionEnabled()) << "stopped until played";
             ASSERT_NE(config.particleSystem->material(), nullptr);
             EXPECT_NE(config.particleSystem->material()->shader().name(), Engine::Shader::kError);
+            Game::Content::Testing::ExpectSoftParticles(*config.particleSystem);
         }
     }
 
@@ -230,6 +232,7 @@ TEST_F(CarTemplatesCheck, TheCarEffectsArePlayableAndTheSkidTemplatesExist) {
     auto* system = smoke->GetComponentInChildren<Engine::ParticleSystem>(true);
     ASSERT_NE(system, nullptr);
     EXPECT_FALSE(system->emissionEnabled());
+    Game::Content::Testing::ExpectSoftParticles(*system);
     EXPECT_EQ(system->simulationSpace(), Engine::ParticleSimulationSpace::World)
         << "smoke stays where it was made";
 

@@ -40,6 +40,7 @@
 #include "game/race/PatternBehaviour.h"
 #include "game/race/PatternCursorBehaviour.h"
 #include "game/race/PatternWalk.h"
+#include "tests/content/ParticleLook.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace {
@@ -209,6 +210,7 @@ TEST_F(PatternTemplates, TheCursorHasItsBarParticlesAndWorldSpaceTexts) {
     for (Engine::ParticleSystem* p : cursor->ParticlesDrift()) {
         ASSERT_NE(p, nullptr);
         EXPECT_FALSE(p->emissionEnabled());
+        Game::Content::Testing::ExpectSoftParticles(*p);
     }
     EXPECT_FALSE(cursor->DriftParticlesEnabled());
     for (Engine::Text* text : {cursor->TextDriftLeft(), cursor->TextDriftRight(),
