@@ -4,7 +4,7 @@ namespace Engine {
 
 namespace {
 
-constexpr std::uint32_t kLeafSize = 2;
+constexpr std::uint32_t kLeafSize = 4;
 
 }  // namespace
 

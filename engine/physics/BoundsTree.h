@@ -11,7 +11,7 @@
 namespace Engine {
 
 // A bounding-volume hierarchy over world boxes (the colliders of a physics scene), split at the median of the
-// longest axis, at most 2 boxes a leaf. A ray visits the boxes it crosses within its reach, nearest box
+// longest axis, at most 4 boxes a leaf. A ray visits the boxes it crosses within its reach, nearest box
 // first; the visitor may shorten the reach as it finds hits.
 class BoundsTree {
   public:
