@@ -150,11 +150,10 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-std::uint64_t Transform::worldPoseStamp() const {
-    std::uint64_t stamp = ownPoseStamp_;
-    for (const Transform* t = parent_; t != nullptr; t = t->parent_)
-        stamp = std::max(stamp, t->ownPoseStamp_);
-    return stamp;
+std::uint64_t Transform::RefreshWorldPoseStamp() const {
+    worldStamp_ = parent_ ? std::max(ownPoseStamp_, parent_->worldPoseStamp()) : ownPoseStamp_;
+    worldStampCheckedAt_ = s_poseChanges;
+    return worldStamp_;
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {

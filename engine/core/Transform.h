@@ -73,8 +73,10 @@ class Transform : public Component {
     static std::uint64_t PoseStamp() { return s_poseChanges; }
     // Changes whenever this transform's or an ancestor's local pose or parent changes, and only then: a value
     // derived from this world matrix under one stamp holds while this stamp is the same, whatever other
-    // transforms do. It walks the parent chain.
-    std::uint64_t worldPoseStamp() const;
+    // transforms do. It walks the parent chain only when some pose changed since it last did.
+    std::uint64_t worldPoseStamp() const {
+        return worldStampCheckedAt_ == s_poseChanges ? worldStamp_ : RefreshWorldPoseStamp();
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -114,6 +116,10 @@ class Transform : public Component {
     // The global count at this transform's last own change (a fresh count at creation, so that nothing made
     // earlier mistakes it for one it knew).
     std::uint64_t ownPoseStamp_ = ++s_poseChanges;
+    std::uint64_t RefreshWorldPoseStamp() const;
+    // The world pose stamp, and the global count it was found under.
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable std::uint64_t worldStampCheckedAt_ = 0;
     mutable Matrix4x4 worldMatrix_;
     mutable std::uint64_t worldMatrixStamp_ = 0;
     Transform* parent_ = nullptr;

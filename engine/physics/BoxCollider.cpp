@@ -47,4 +47,11 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
     return true;
 }
 
+bool BoxCollider::LocalBounds(Vector3& min, Vector3& max) const {
+    const Vector3 half(std::fabs(size_.x) * 0.5f, std::fabs(size_.y) * 0.5f, std::fabs(size_.z) * 0.5f);
+    min = center_ - half;
+    max = center_ + half;
+    return true;
+}
+
 }  // namespace Engine

@@ -10,12 +10,19 @@ namespace Engine {
 class BoxCollider : public Collider {
   public:
     const Vector3& center() const { return center_; }
-    void SetCenter(const Vector3& c) { center_ = c; }
+    void SetCenter(const Vector3& c) {
+        center_ = c;
+        ShapeChanged();
+    }
     const Vector3& size() const { return size_; }
-    void SetSize(const Vector3& s) { size_ = s; }
+    void SetSize(const Vector3& s) {
+        size_ = s;
+        ShapeChanged();
+    }
 
     // A ray that starts inside the box does not hit it.
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    bool LocalBounds(Vector3& min, Vector3& max) const override;
 
   private:
     Vector3 center_{0, 0, 0};

@@ -17,10 +17,6 @@ Transform* RaycastHit::transform() const {
     return collider ? collider->transform() : nullptr;
 }
 
-void PhysicsScene::Remove(Collider* collider) {
-    std::erase(colliders_, collider);
-}
-
 void Collider::Awake() {
     gameObject()->world()->Service<PhysicsScene>().Add(this);
 }

@@ -15,9 +15,16 @@ namespace Engine {
 class MeshCollider : public Collider {
   public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+        mesh_ = std::move(mesh);
+        ShapeChanged();
+    }
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    // The box round the triangles (building the hierarchy when the geometry changed).
+    bool LocalBounds(Vector3& min, Vector3& max) const override;
+    bool boundsReady() const override;
+    const Mesh* boundsMesh() const override { return mesh_.get(); }
 
     // How many times the hierarchy has been built.
     std::uint64_t buildCount() const { return builds_; }
@@ -27,9 +34,6 @@ class MeshCollider : public Collider {
 
   private:
     const TriangleBvh* UpToDate() const;
-    // Whether the world ray can reach the world box round the triangles: a cheap test that spares the local
-    // ray of colliders it misses.
-    bool MayHit(const TriangleBvh& bvh, const Ray& ray, float maxDistance) const;
 
     std::shared_ptr<Mesh> mesh_;
     // The hierarchy, and which mesh and geometry version it was built from.
@@ -38,12 +42,6 @@ class MeshCollider : public Collider {
     mutable int builtId_ = 0;
     mutable std::uint64_t builtVersion_ = 0;
     mutable std::uint64_t builds_ = 0;
-    // The world box, and the pose stamp and build it was made under.
-    mutable Vector3 worldMin_;
-    mutable Vector3 worldMax_;
-    mutable bool worldBounded_ = false;
-    mutable std::uint64_t worldStamp_ = 0;
-    mutable std::uint64_t worldBuild_ = 0;
 };
 
 }  // namespace Engine

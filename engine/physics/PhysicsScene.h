@@ -1,24 +1,89 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "engine/math/Ray.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/BoundsTree.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace Engine {
 
 class Collider;
+class Mesh;
 class World;
 
 // The colliders of one world (a world service), in creation order; colliders join at creation and leave
-// at destruction.
+// at destruction. It keeps a world box per collider, measured again only when something it depends on may
+// have changed (a transform's pose or parent anywhere, a collider's shape settings, its mesh's version, the
+// set of colliders), and a hierarchy of the boxes that stay still; colliders that have moved lately are
+// tried one by one until they settle.
 class PhysicsScene {
   public:
     explicit PhysicsScene(World& /*world*/) {}
 
-    void Add(Collider* collider) { colliders_.push_back(collider); }
+    void Add(Collider* collider);
     void Remove(Collider* collider);
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
+    // The nearest hit along the ray (unit direction) within maxDistance (inclusive) among the enabled
+    // colliders of active objects on the mask's layers; of hits at one distance the collider created first
+    // wins.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask);
+
+    // How many times the hierarchy of still boxes has been built, and how many boxes it holds now.
+    std::uint64_t treeBuilds() const { return treeBuilds_; }
+    std::size_t treeSize() const { return tree_.size(); }
+
   private:
+    enum class Extent : std::uint8_t {
+        Nothing,   // nothing can be hit
+        Box,       // everything that can be hit is inside the box
+        Anywhere,  // no finite box, or not measured yet: every ray tries it
+    };
+    struct Entry {
+        Collider* collider = nullptr;
+        const Mesh* mesh = nullptr;
+        std::uint64_t meshVersion = 0;
+        std::uint64_t poseStamp = 0;
+        std::uint64_t shapeVersion = 0;
+        std::uint64_t lastChange = 0;  // the refresh at which its box last changed
+        Vector3 min;
+        Vector3 max;
+        Extent extent = Extent::Nothing;
+        bool inTree = false;
+        bool pending = false;  // its local box is not ready yet
+    };
+    // A mesh whose geometry version is looked at before every ray, kept apart so that the look is cheap.
+    struct MeshWatch {
+        const Mesh* mesh = nullptr;
+        std::uint64_t version = 0;
+        std::size_t entry = 0;
+    };
+
+    void Refresh();
+    // Measures the entry's world box again; true when it changed.
+    bool Measure(Entry& entry);
+    void RebuildTree();
+    // Tries one eligible collider against the best hit so far.
+    void Try(std::size_t index, const Ray& ray, float& reach, std::optional<RaycastHit>& best,
+             std::size_t& bestIndex) const;
+
     std::vector<Collider*> colliders_;
+    std::vector<Entry> entries_;      // one per collider, in creation order
+    std::vector<std::size_t> loose_;  // entries outside the tree, in creation order
+    std::vector<MeshWatch> meshWatches_;
+    BoundsTree tree_;
+    bool membershipChanged_ = true;
+    bool treeStale_ = true;
+    bool meshListStale_ = true;
+    std::uint64_t seenPoseStamp_ = 0;
+    std::uint64_t seenShapeStamp_ = 0;
+    std::uint64_t refreshes_ = 0;
+    std::uint64_t lastPromotion_ = 0;
+    std::uint64_t treeBuilds_ = 0;
 };
 
 }  // namespace Engine

@@ -25,4 +25,11 @@ bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit)
     return true;
 }
 
+bool SphereCollider::LocalBounds(Vector3& min, Vector3& max) const {
+    const float r = std::fabs(radius_);
+    min = center_ - Vector3(r, r, r);
+    max = center_ + Vector3(r, r, r);
+    return true;
+}
+
 }  // namespace Engine
