@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/RoutineFramePool.h"
+
 namespace Engine {
 
 class Behaviour;
@@ -35,6 +37,12 @@ class Routine {
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+
+        // Frames come from a pool, so that starting a routine again allocates nothing once warm.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::Release(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -11,7 +11,14 @@ Scheduler::~Scheduler() {
 }
 
 RoutineId Scheduler::StartRoutine(Behaviour* owner, Routine routine) {
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spareStates_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spareStates_.back());
+        spareStates_.pop_back();
+        *state = RoutineState();
+    }
     RoutineState* s = state.get();
     s->id = ++nextRoutineId_;
     s->owner = owner;
@@ -60,7 +67,15 @@ void Scheduler::ResumeRoutines(std::uint64_t frameCount, double gameTime, double
         }
         if (ready && !s->finished) Resume(s);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->finished && !r->root; });
+    // Ended routines leave the list in order; their records are kept for reuse.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->finished && !routines_[i]->root)
+            spareStates_.push_back(std::move(routines_[i]));
+        else if (kept++ != i)
+            routines_[kept - 1] = std::move(routines_[i]);
+    }
+    routines_.resize(kept);
 }
 
 void Scheduler::StopRoutine(const Behaviour* owner, RoutineId id) {

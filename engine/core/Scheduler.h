@@ -63,6 +63,8 @@ class Scheduler {
     static void Resume(RoutineState* state);
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    // Records of ended routines, kept for the next ones started.
+    std::vector<std::unique_ptr<RoutineState>> spareStates_;
     std::uint64_t nextRoutineId_ = 0;
     std::vector<InvokeEntry> invokes_;
     std::uint64_t nextInvokeId_ = 0;

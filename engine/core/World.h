@@ -172,6 +172,8 @@ class World {
     void AddRoot(GameObject* go, SceneHandle scene);
     void SetSceneRecursive(GameObject* go, SceneHandle scene);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
+    std::vector<GameObject*> BorrowObjectList();
+    void ReturnObjectList(std::vector<GameObject*>&& list);
     void DestroyAll();
 
     // Starts a routine of a behaviour that is active (used by Behaviour, which reaches the scheduler for the
@@ -203,6 +205,9 @@ class World {
     std::vector<std::shared_ptr<LifeToken>> destroyQueueLife_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<GameObject*> scratchObjects_;
+    // Object lists lent to activations (which may nest through the callbacks they run) and given back, so
+    // that showing and hiding objects allocates nothing once warm.
+    std::vector<std::vector<GameObject*>> spareObjectLists_;
 
     Scheduler scheduler_;
     FixedStepPoses fixedStepPoses_{*this};

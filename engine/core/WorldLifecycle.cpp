@@ -90,12 +90,24 @@ void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const 
         CollectSubtree(child->gameObject_, out);
 }
 
+std::vector<GameObject*> World::BorrowObjectList() {
+    if (spareObjectLists_.empty()) return {};
+    std::vector<GameObject*> list = std::move(spareObjectLists_.back());
+    spareObjectLists_.pop_back();
+    list.clear();
+    return list;
+}
+
+void World::ReturnObjectList(std::vector<GameObject*>&& list) {
+    spareObjectLists_.push_back(std::move(list));
+}
+
 void World::ApplyActiveState(GameObject* root) {
     DispatchScope scope(*this);
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> subtree = BorrowObjectList();
     CollectSubtree(root, subtree);
     // Flags first, so callbacks see a consistent hierarchy; then the callbacks in hierarchy order.
-    std::vector<GameObject*> deactivated;
+    std::vector<GameObject*> deactivated = BorrowObjectList();
     for (GameObject* go : subtree) {
         Transform* parent = go->transform_->parent_;
         const bool active = go->activeSelf_ && (parent == nullptr || parent->gameObject_->activeInHierarchy_);
@@ -115,6 +127,8 @@ void World::ApplyActiveState(GameObject* root) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.StopRoutinesOf(b);
         }
     }
+    ReturnObjectList(std::move(deactivated));
+    ReturnObjectList(std::move(subtree));
 }
 
 void World::StopScheduled(const Behaviour* b) {

@@ -1,8 +1,10 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 
 namespace Engine {
 
@@ -36,13 +38,33 @@ int Mesh::MaxIndex() const {
     return maxIndex;
 }
 
-bool Mesh::SetVertices(std::vector<Vector3> vertices) {
+namespace {
+
+// Copies into the target's own storage, growing it geometrically so that a list that grows a little at every
+// step reallocates only now and then.
+template <typename T>
+void Store(std::vector<T>& target, const std::vector<T>& values) {
+    if (&target == &values) return;
+    if (values.size() > target.capacity()) target.reserve(std::max(values.size(), 2 * target.capacity()));
+    target.assign(values.begin(), values.end());
+}
+
+template <typename T>
+void Store(std::vector<T>& target, std::vector<T>&& values) {
+    target = std::move(values);
+}
+
+}  // namespace
+
+template <typename List>
+bool Mesh::StoreVertices(List&& vertices) {
     if (static_cast<long long>(MaxIndex()) >= static_cast<long long>(vertices.size())) {
         Log::Error("Mesh.SetVertices: the sub-meshes refer to more vertices than the new list holds");
         return false;
     }
     const std::size_t count = vertices.size();
-    vertices_ = std::move(vertices);
+    Store(vertices_, std::forward<List>(vertices));
+    boundsFitVertices_ = false;
     Touch(MeshStream::Positions);
     if (!normals_.empty() && normals_.size() != count) {
         normals_.clear();
@@ -59,36 +81,65 @@ bool Mesh::SetVertices(std::vector<Vector3> vertices) {
     return true;
 }
 
-namespace {
+bool Mesh::SetVertices(const std::vector<Vector3>& vertices) {
+    return StoreVertices(vertices);
+}
 
-template <typename T>
-bool SetAttribute(std::vector<T>& target, std::vector<T>&& values, std::size_t vertexCount,
-                  const char* what) {
-    if (!values.empty() && values.size() != vertexCount) {
+bool Mesh::SetVertices(std::vector<Vector3>&& vertices) {
+    return StoreVertices(std::move(vertices));
+}
+
+template <typename T, typename List>
+bool Mesh::StoreAttribute(std::vector<T>& target, List&& values, MeshStream stream, const char* what) {
+    if (!values.empty() && values.size() != vertices_.size()) {
         Log::Error(std::string("Mesh.") + what + ": the list must hold one entry per vertex");
         return false;
     }
-    target = std::move(values);
+    Store(target, std::forward<List>(values));
+    Touch(stream);
     return true;
 }
 
-}  // namespace
-
-bool Mesh::SetNormals(std::vector<Vector3> normals) {
-    if (!SetAttribute(normals_, std::move(normals), vertices_.size(), "SetNormals")) return false;
-    Touch(MeshStream::Normals);
-    return true;
+bool Mesh::SetNormals(const std::vector<Vector3>& normals) {
+    return StoreAttribute(normals_, normals, MeshStream::Normals, "SetNormals");
 }
 
-bool Mesh::SetColors(std::vector<Color32> colors) {
-    if (!SetAttribute(colors_, std::move(colors), vertices_.size(), "SetColors")) return false;
-    Touch(MeshStream::Colors);
-    return true;
+bool Mesh::SetNormals(std::vector<Vector3>&& normals) {
+    return StoreAttribute(normals_, std::move(normals), MeshStream::Normals, "SetNormals");
 }
 
-bool Mesh::SetUVs(std::vector<Vector2> uv) {
-    if (!SetAttribute(uv_, std::move(uv), vertices_.size(), "SetUVs")) return false;
-    Touch(MeshStream::UVs);
+bool Mesh::SetColors(const std::vector<Color32>& colors) {
+    return StoreAttribute(colors_, colors, MeshStream::Colors, "SetColors");
+}
+
+bool Mesh::SetColors(std::vector<Color32>&& colors) {
+    return StoreAttribute(colors_, std::move(colors), MeshStream::Colors, "SetColors");
+}
+
+bool Mesh::SetUVs(const std::vector<Vector2>& uv) {
+    return StoreAttribute(uv_, uv, MeshStream::UVs, "SetUVs");
+}
+
+bool Mesh::SetUVs(std::vector<Vector2>&& uv) {
+    return StoreAttribute(uv_, std::move(uv), MeshStream::UVs, "SetUVs");
+}
+
+template <typename T>
+bool Mesh::UpdateRange(std::vector<T>& target, std::size_t first, std::span<const T> values,
+                       MeshStream stream, const char* what) {
+    if (first > target.size() || values.size() > target.size() - first) {
+        Log::Error(std::string("Mesh.") + what + ": the range runs past the end of the list");
+        return false;
+    }
+    if (values.empty()) return true;
+    // The values may be a part of the list itself: copy in the direction that reads each before it is
+    // written.
+    T* dest = target.data() + first;
+    if (dest <= values.data())
+        std::copy(values.begin(), values.end(), dest);
+    else
+        std::copy_backward(values.begin(), values.end(), dest + values.size());
+    Touch(stream);
     return true;
 }
 
@@ -99,7 +150,56 @@ void Mesh::SetSubMeshCount(int count) {
     Touch(MeshStream::Indices);
 }
 
-bool Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, int subMesh, bool calculateBounds) {
+bool Mesh::UpdateVertices(std::size_t first, std::span<const Vector3> values, bool calculateBounds) {
+    // The box can follow the edit alone unless a replaced vertex was the only one on a face that the new
+    // values do not reach; a face that only the replaced vertices touched sends it through every vertex.
+    bool fromEdit = calculateBounds && boundsFitVertices_ && first <= vertices_.size() &&
+                    values.size() <= vertices_.size() - first;
+    Vector3 mn = boundsMin_;
+    Vector3 mx = boundsMax_;
+    for (int axis = 0; axis < 3 && fromEdit; ++axis) {
+        bool onMin = false;
+        bool onMax = false;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const float old = vertices_[first + i][axis];
+            onMin = onMin || !(old > boundsMin_[axis]);
+            onMax = onMax || !(old < boundsMax_[axis]);
+        }
+        float newMin = Mathf::Infinity;
+        float newMax = -Mathf::Infinity;
+        for (const Vector3& v : values) {
+            // A NaN is kept or dropped by where it sits in the list: only a full pass gives the same box.
+            fromEdit = fromEdit && !std::isnan(v[axis]);
+            newMin = Mathf::Min(newMin, v[axis]);
+            newMax = Mathf::Max(newMax, v[axis]);
+        }
+        fromEdit =
+            fromEdit && (!onMin || newMin <= boundsMin_[axis]) && (!onMax || newMax >= boundsMax_[axis]);
+        mn[axis] = Mathf::Min(mn[axis], newMin);
+        mx[axis] = Mathf::Max(mx[axis], newMax);
+    }
+    if (!UpdateRange(vertices_, first, values, MeshStream::Positions, "UpdateVertices")) return false;
+    if (!calculateBounds) {
+        if (!values.empty()) boundsFitVertices_ = false;
+        return true;
+    }
+    if (fromEdit)
+        StoreBounds(mn, mx);
+    else
+        RecalculateBounds();
+    return true;
+}
+
+bool Mesh::UpdateColors(std::size_t first, std::span<const Color32> values) {
+    return UpdateRange(colors_, first, values, MeshStream::Colors, "UpdateColors");
+}
+
+bool Mesh::UpdateUVs(std::size_t first, std::span<const Vector2> values) {
+    return UpdateRange(uv_, first, values, MeshStream::UVs, "UpdateUVs");
+}
+
+template <typename List>
+bool Mesh::StoreIndices(List&& indices, MeshTopology topology, int subMesh, bool calculateBounds) {
     if (subMesh < 0 || subMesh > subMeshCount()) {
         Log::Error("Mesh.SetIndices: no such sub-mesh");
         return false;
@@ -116,10 +216,19 @@ bool Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, int subMe
     if (subMesh == subMeshCount()) subMeshes_.emplace_back();
     SubMesh& s = subMeshes_[static_cast<std::size_t>(subMesh)];
     s.topology = topology;
-    s.indices = std::move(indices);
+    Store(s.indices, std::forward<List>(indices));
     Touch(MeshStream::Indices);
     if (calculateBounds) RecalculateBounds();
     return true;
+}
+
+bool Mesh::SetIndices(const std::vector<int>& indices, MeshTopology topology, int subMesh,
+                      bool calculateBounds) {
+    return StoreIndices(indices, topology, subMesh, calculateBounds);
+}
+
+bool Mesh::SetIndices(std::vector<int>&& indices, MeshTopology topology, int subMesh, bool calculateBounds) {
+    return StoreIndices(std::move(indices), topology, subMesh, calculateBounds);
 }
 
 const std::vector<int>& Mesh::GetIndices(int subMesh) const {
@@ -141,21 +250,34 @@ std::size_t Mesh::triangleCount() const {
 
 void Mesh::SetBounds(const Bounds& bounds) {
     bounds_ = bounds;
+    boundsFitVertices_ = false;
+    ++version_;
+}
+
+void Mesh::StoreBounds(const Vector3& mn, const Vector3& mx) {
+    bounds_.SetMinMax(mn, mx);
+    boundsMin_ = mn;
+    boundsMax_ = mx;
+    boundsFitVertices_ = true;
     ++version_;
 }
 
 void Mesh::RecalculateBounds() {
-    Bounds b;
-    if (!vertices_.empty()) {
-        Vector3 mn = vertices_.front();
-        Vector3 mx = mn;
-        for (const Vector3& v : vertices_) {
-            mn = Vector3::Min(mn, v);
-            mx = Vector3::Max(mx, v);
-        }
-        b.SetMinMax(mn, mx);
+    if (vertices_.empty()) {
+        SetBounds(Bounds());
+        return;
     }
-    SetBounds(b);
+    Vector3 mn = vertices_.front();
+    Vector3 mx = mn;
+    bool finite = true;
+    for (const Vector3& v : vertices_) {
+        mn = Vector3::Min(mn, v);
+        mx = Vector3::Max(mx, v);
+        finite = finite && !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z);
+    }
+    StoreBounds(mn, mx);
+    // With a NaN among them the corners depend on the order of the vertices, not on their values alone.
+    boundsFitVertices_ = finite;
 }
 
 void Mesh::RecalculateNormals() {
@@ -182,6 +304,7 @@ void Mesh::Clear() {
     uv_.clear();
     subMeshes_.clear();
     bounds_ = Bounds();
+    boundsFitVertices_ = false;
     for (MeshStream s : {MeshStream::Positions, MeshStream::Normals, MeshStream::Colors, MeshStream::UVs,
                          MeshStream::Indices})
         Touch(s);

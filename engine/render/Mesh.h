@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ enum class MeshStream { Positions, Normals, Colors, UVs, Indices };
 // buffers that changed and physics rebuilds only when the geometry did (`geometryVersion`). Bad input
 // (an index outside the vertices, an attribute list of the wrong length, an index count that is not a
 // multiple of the topology's) is refused with an error and changes nothing.
+//
+// A list passed by reference is copied into the mesh's own storage, which keeps its capacity, so a mesh
+// rewritten at every step allocates nothing once it has reached its size; a list passed as an rvalue is
+// taken over. `Update...` overwrites a range of one stream in place and changes its version once.
 class Mesh : public Asset {
   public:
     Mesh() = default;
@@ -41,18 +46,34 @@ class Mesh : public Asset {
 
     // Refused when a sub-mesh refers to a vertex beyond the new count. Normals, colours and UVs whose count
     // no longer matches are emptied.
-    bool SetVertices(std::vector<Vector3> vertices);
-    bool SetNormals(std::vector<Vector3> normals);
-    bool SetColors(std::vector<Color32> colors);
-    bool SetUVs(std::vector<Vector2> uv);
+    bool SetVertices(const std::vector<Vector3>& vertices);
+    bool SetVertices(std::vector<Vector3>&& vertices);
+    bool SetNormals(const std::vector<Vector3>& normals);
+    bool SetNormals(std::vector<Vector3>&& normals);
+    bool SetColors(const std::vector<Color32>& colors);
+    bool SetColors(std::vector<Color32>&& colors);
+    bool SetUVs(const std::vector<Vector2>& uv);
+    bool SetUVs(std::vector<Vector2>&& uv);
+
+    // Overwrite the entries from `first` on; the count stays, so a range that runs past the end is refused.
+    // With `calculateBounds`, the bounds become those `RecalculateBounds` would give, found from the edited
+    // vertices alone when the ones they replace lay strictly inside the box.
+    bool UpdateVertices(std::size_t first, std::span<const Vector3> values, bool calculateBounds = true);
+    bool UpdateColors(std::size_t first, std::span<const Color32> values);
+    bool UpdateUVs(std::size_t first, std::span<const Vector2> values);
 
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
     // Added sub-meshes are empty triangle lists; removed ones are dropped.
     void SetSubMeshCount(int count);
     // Sets sub-mesh `subMesh` (added when it is the next one) and, unless told not to, recomputes the bounds.
-    bool SetIndices(std::vector<int> indices, MeshTopology topology, int subMesh = 0,
+    bool SetIndices(const std::vector<int>& indices, MeshTopology topology, int subMesh = 0,
                     bool calculateBounds = true);
-    bool SetTriangles(std::vector<int> triangles, int subMesh = 0, bool calculateBounds = true) {
+    bool SetIndices(std::vector<int>&& indices, MeshTopology topology, int subMesh = 0,
+                    bool calculateBounds = true);
+    bool SetTriangles(const std::vector<int>& triangles, int subMesh = 0, bool calculateBounds = true) {
+        return SetIndices(triangles, MeshTopology::Triangles, subMesh, calculateBounds);
+    }
+    bool SetTriangles(std::vector<int>&& triangles, int subMesh = 0, bool calculateBounds = true) {
         return SetIndices(std::move(triangles), MeshTopology::Triangles, subMesh, calculateBounds);
     }
     // Empty for a sub-mesh that does not exist.
@@ -94,6 +115,16 @@ class Mesh : public Asset {
     Mesh(const Mesh& other) = default;
     void Touch(MeshStream stream);
     int MaxIndex() const;
+    template <typename List>
+    bool StoreVertices(List&& vertices);
+    template <typename T, typename List>
+    bool StoreAttribute(std::vector<T>& target, List&& values, MeshStream stream, const char* what);
+    template <typename List>
+    bool StoreIndices(List&& indices, MeshTopology topology, int subMesh, bool calculateBounds);
+    template <typename T>
+    bool UpdateRange(std::vector<T>& target, std::size_t first, std::span<const T> values, MeshStream stream,
+                     const char* what);
+    void StoreBounds(const Vector3& mn, const Vector3& mx);
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -101,6 +132,11 @@ class Mesh : public Asset {
     std::vector<Vector2> uv_;
     std::vector<SubMesh> subMeshes_;
     Bounds bounds_;
+    // The corners `RecalculateBounds` found, kept while the bounds still cover exactly the vertices, so that
+    // an edit of a few vertices can update them without visiting the rest.
+    Vector3 boundsMin_;
+    Vector3 boundsMax_;
+    bool boundsFitVertices_ = false;
     std::uint64_t version_ = 1;
     std::array<std::uint64_t, 5> streamVersions_{1, 1, 1, 1, 1};
 };

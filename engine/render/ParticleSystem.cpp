@@ -144,6 +144,14 @@ void ParticleSystem::Emit(int count) {
                           ? static_cast<std::size_t>(maxParticles_) - particles_.size()
                           : 0;
     count = static_cast<int>(std::min(static_cast<std::size_t>(std::max(count, 0)), room));
+    // Grown ahead, and never past the cap, so that a system reaching a new peak reallocates only now and
+    // then.
+    const std::size_t needed = particles_.size() + static_cast<std::size_t>(count);
+    if (needed > particles_.capacity()) {
+        constexpr std::size_t kFirstReserve = 32;
+        particles_.reserve(std::min(static_cast<std::size_t>(maxParticles_),
+                                    std::max({needed, 2 * particles_.capacity(), kFirstReserve})));
+    }
     const bool world = space_ == ParticleSimulationSpace::World;
     const Transform* t = transform();
     const Matrix4x4 toWorld = world ? t->localToWorldMatrix() : Matrix4x4::identity();

@@ -1,6 +1,7 @@
 #include "game/race/SkidMarkBehaviour.h"
 
 #include <cmath>
+#include <span>
 
 #include "engine/core/GameObject.h"
 
@@ -31,7 +32,11 @@ void SkidMarkBehaviour::Awake() {
     mapping_.assign(2 * pairs, Engine::Vector2::zero());
     hasIndices_ = false;
     indices_.clear();
+    indices_.reserve(4 * static_cast<std::size_t>(segmentCountMax_));
     skips_.assign(pairs, false);
+    syncAll_ = true;
+    unsyncedPairs_ = 0;
+    worldToLocalStamp_ = 0;
     isFirst_ = true;
     meshFilter_ = GetComponent<Engine::MeshFilter>();
     if (!meshFilter_) meshFilter_ = gameObject()->AddComponent<Engine::MeshFilter>();
@@ -59,6 +64,8 @@ void SkidMarkBehaviour::Reset() {
         hasIndices_ = true;
         mesh_->SetIndices({}, Engine::MeshTopology::Quads, 0, true);
     }
+    // The next pairs are laid from the ring's start, not after the ones waiting to be written.
+    syncAll_ = true;
     currentSegmentIndex_ = 0;
     currentSegmentIndexStart_ = 0;
 }
@@ -78,15 +85,16 @@ void SkidMarkBehaviour::LateUpdate() {
 
     const Vector3 h = source_->right() * (width_ * 0.5f);
     const Vector3 o = source_->TransformPoint(localOffset_) - sourcePos;
-    const Engine::Transform* own = transform();
+    const Engine::Matrix4x4& toLocal = WorldToLocal();
     const std::size_t left = 2 * static_cast<std::size_t>(currentSegmentIndex_);
-    vertices_[left] = own->InverseTransformPoint(sourcePos - h + o);
-    vertices_[left + 1] = own->InverseTransformPoint(sourcePos + h + o);
+    vertices_[left] = toLocal.MultiplyPoint3x4(sourcePos - h + o);
+    vertices_[left + 1] = toLocal.MultiplyPoint3x4(sourcePos + h + o);
     const float v = currentDistance_ / tilevPerUnit_;
     mapping_[left] = Engine::Vector2(0.0f, v);
     mapping_[left + 1] = Engine::Vector2(1.0f, v);
 
     const auto pair = static_cast<std::size_t>(LoopedSegmentPos(currentSegmentIndex_));
+    ++unsyncedPairs_;
     if (isFirst_) {
         isFirst_ = false;
         skips_[pair] = true;
@@ -122,9 +130,36 @@ void SkidMarkBehaviour::Rebuild() {
         indices_[q + 2] = 2 * k0 + 1;
         indices_[q + 3] = 2 * k0;
     }
-    mesh_->SetVertices(vertices_);
-    mesh_->SetUVs(mapping_);
-    mesh_->SetIndices(indices_, Engine::MeshTopology::Quads, 0, true);
+    SyncPairs();
+    mesh_->SetIndices(indices_, Engine::MeshTopology::Quads, 0, false);
+}
+
+void SkidMarkBehaviour::SyncPairs() {
+    if (syncAll_ || unsyncedPairs_ > segmentCountMax_) {
+        mesh_->SetVertices(vertices_);
+        mesh_->SetUVs(mapping_);
+        mesh_->RecalculateBounds();
+    } else {
+        // The newest pair is the current one; those before it were laid in the steps just before.
+        for (int back = unsyncedPairs_ - 1; back >= 0; --back) {
+            const std::size_t left =
+                2 * static_cast<std::size_t>(LoopedSegmentPos(currentSegmentIndex_ - back));
+            mesh_->UpdateVertices(left, std::span(vertices_).subspan(left, 2), true);
+            mesh_->UpdateUVs(left, std::span(mapping_).subspan(left, 2));
+        }
+    }
+    syncAll_ = false;
+    unsyncedPairs_ = 0;
+}
+
+const Engine::Matrix4x4& SkidMarkBehaviour::WorldToLocal() {
+    const Engine::Transform* own = transform();
+    const std::uint64_t stamp = own->worldPoseStamp();
+    if (stamp != worldToLocalStamp_) {
+        worldToLocal_ = own->worldToLocalMatrix();
+        worldToLocalStamp_ = stamp;
+    }
+    return worldToLocal_;
 }
 
 }  // namespace Game::Race

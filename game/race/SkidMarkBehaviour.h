@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -17,7 +19,8 @@ namespace Game::Race {
 // wheel's steering parent) at a local offset (the wheel's contact point) and lays a pair of vertices, one
 // each side of the track, whenever the source has moved more than the vertex spacing. The pairs live in a
 // ring covering the last `MaxDistance` metres, so the oldest part of the mark goes as new mark is laid; the
-// quad mesh is rebuilt each time a pair joins the one before it. Every switch-off ends the current piece: the
+// quad list is rewritten each time a pair joins the one before it, while only the pairs laid since are
+// written into the mesh's vertices. Every switch-off ends the current piece: the
 // next pair laid starts a new one, with no quad across the gap.
 //
 // The pairs are kept in the mark's own space; V runs along the mark by the distance travelled.
@@ -60,6 +63,10 @@ class SkidMarkBehaviour : public Engine::Behaviour {
 
   private:
     void Rebuild();
+    // Writes the pairs laid since the last write into the mesh.
+    void SyncPairs();
+    // The mark's own world-to-local matrix, inverted again only when its pose has changed.
+    const Engine::Matrix4x4& WorldToLocal();
 
     float width_ = 0.4f;
     float vertexSpacing_ = 0.5f;
@@ -77,6 +84,12 @@ class SkidMarkBehaviour : public Engine::Behaviour {
     std::vector<bool> skips_;
     std::vector<int> indices_;
     bool hasIndices_ = false;
+    // Pairs laid and not yet in the mesh: they run up to the newest; the whole ring goes when that is
+    // unknown.
+    int unsyncedPairs_ = 0;
+    bool syncAll_ = true;
+    Engine::Matrix4x4 worldToLocal_;
+    std::uint64_t worldToLocalStamp_ = 0;
     bool emitting_ = true;
     int currentSegmentIndex_ = 0;
     int currentSegmentIndexStart_ = 0;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "tests/engine/math/MathTestUtil.h"
@@ -84,6 +90,153 @@ TEST(MeshTest, QuadsBoundsAndNormals) {
     mesh.SetIndices({}, MeshTopology::Quads, 1);
     mesh.SetVertices({{0, 0, 0}});
     EXPECT_TRUE(mesh.normals().empty());
+}
+
+TEST(MeshTest, InPlaceUpdatesChangeTheirStreamAndRefuseRangesPastTheEnd) {
+    LogCapture log;
+    Mesh mesh;
+    mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    mesh.SetUVs(std::vector<Vector2>(4));
+    mesh.SetColors(std::vector<Color32>(4));
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+
+    const auto uvs = mesh.streamVersion(MeshStream::UVs);
+    const auto geometry = mesh.geometryVersion();
+    const std::vector<Vector3> moved{{0, 3, 0}, {3, 3, 0}};
+    ASSERT_TRUE(mesh.UpdateVertices(1, moved));
+    EXPECT_GT(mesh.geometryVersion(), geometry);
+    EXPECT_EQ(mesh.streamVersion(MeshStream::UVs), uvs);
+    EXPECT_EQ(mesh.vertices(), (std::vector<Vector3>{{0, 0, 0}, {0, 3, 0}, {3, 3, 0}, {1, 0, 0}}));
+    EXPECT_VEC3_NEAR(mesh.bounds().max(), Vector3(3, 3, 0), 0);
+
+    const auto afterPositions = mesh.geometryVersion();
+    const std::vector<Vector2> uv{{0.5f, 0.5f}};
+    ASSERT_TRUE(mesh.UpdateUVs(3, uv));
+    const std::vector<Color32> red{Color32(255, 0, 0, 255)};
+    ASSERT_TRUE(mesh.UpdateColors(0, red));
+    EXPECT_EQ(mesh.geometryVersion(), afterPositions);
+    EXPECT_GT(mesh.streamVersion(MeshStream::UVs), uvs);
+    EXPECT_EQ(mesh.uv()[3], Vector2(0.5f, 0.5f));
+    EXPECT_EQ(mesh.colors32()[0], Color32(255, 0, 0, 255));
+
+    const auto version = mesh.version();
+    const std::vector<Vector3> two(2);
+    struct Case {
+        const char* what;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"runs one past the end", mesh.UpdateVertices(3, two)},
+        {"starts past the end", mesh.UpdateVertices(5, std::span<const Vector3>())},
+        {"UVs past the end", mesh.UpdateUVs(4, uv)},
+        {"colours of a mesh without them", Mesh().UpdateColors(0, red)},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.ok) << c.what;
+    EXPECT_EQ(log.Count(LogType::Error), std::size(cases));
+    EXPECT_EQ(mesh.version(), version);
+    EXPECT_EQ(mesh.vertices()[3], Vector3(1, 0, 0));
+}
+
+TEST(MeshTest, ListsSetAgainKeepTheirStorage) {
+    // What a mark rewritten at every step relies on: same-sized lists land in the buffers already held.
+    Mesh mesh;
+    std::vector<Vector3> vertices(64, Vector3(1, 2, 3));
+    std::vector<int> quads(64);
+    mesh.SetVertices(vertices);
+    mesh.SetIndices(quads, MeshTopology::Quads);
+    const Vector3* vertexData = mesh.vertices().data();
+    const int* indexData = mesh.GetIndices(0).data();
+    vertices[5] = Vector3(4, 5, 6);
+    quads[7] = 63;
+    mesh.SetVertices(vertices);
+    mesh.SetIndices(quads, MeshTopology::Quads);
+    EXPECT_EQ(mesh.vertices().data(), vertexData);
+    EXPECT_EQ(mesh.GetIndices(0).data(), indexData);
+    EXPECT_EQ(mesh.vertices()[5], Vector3(4, 5, 6));
+    EXPECT_EQ(mesh.GetIndices(0)[7], 63);
+    EXPECT_VEC3_NEAR(mesh.bounds().max(), Vector3(4, 5, 6), 0);
+}
+
+// Equal as stored, a NaN matching a NaN.
+bool SameFloat(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+TEST(MeshTest, BoundsFollowingInPlaceEditsMatchAFullPass) {
+    struct Case {
+        const char* what;
+        bool flatY;      // every vertex on one face, as a mark on a flat road
+        bool shrinking;  // edits pull the vertices inwards, so faces are left behind
+        bool nan;        // a NaN now and then
+    };
+    const Case cases[] = {
+        {"random", false, false, false},
+        {"flat", true, false, false},
+        {"shrinking", false, true, false},
+        {"with NaNs", false, false, true},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 20.0f - 10.0f;
+        };
+        Mesh mesh;
+        std::vector<Vector3> vertices(40);
+        for (Vector3& v : vertices)
+            v = Vector3(next(), c.flatY ? 0.5f : next(), next());
+        mesh.SetVertices(vertices);
+        mesh.RecalculateBounds();
+        for (int step = 1; step <= 400; ++step) {
+            const auto first = static_cast<std::size_t>(std::fabs(next()) * 3.7f);
+            const std::size_t count = 1 + static_cast<std::size_t>(step % 3);
+            std::vector<Vector3> values(count);
+            const float scale = c.shrinking ? 1.0f - static_cast<float>(step) / 500.0f : 1.0f;
+            for (Vector3& v : values)
+                v = Vector3(next() * scale, c.flatY ? 0.5f : next() * scale, next() * scale);
+            if (c.nan && step % 37 == 0) values[0].y = std::nanf("");
+            ASSERT_TRUE(mesh.UpdateVertices(first, values)) << c.what;
+            const std::shared_ptr<Mesh> full = mesh.Copy();
+            full->RecalculateBounds();
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_TRUE(SameFloat(mesh.bounds().min()[axis], full->bounds().min()[axis]))
+                    << c.what << " step " << step << " axis " << axis;
+                ASSERT_TRUE(SameFloat(mesh.bounds().max()[axis], full->bounds().max()[axis]))
+                    << c.what << " step " << step << " axis " << axis;
+            }
+        }
+    }
+}
+
+TEST(MeshTest, AColliderSeesAnInPlaceEditOfItsMeshButNotOfItsUVs) {
+    World world;
+    auto mesh = std::make_shared<Mesh>("Floor");
+    mesh->SetVertices({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}});
+    mesh->SetUVs(std::vector<Vector2>(4));
+    mesh->SetIndices({0, 1, 2, 3}, MeshTopology::Quads);
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    auto* collider = floor->AddComponent<MeshCollider>();
+    collider->SetSharedMesh(mesh);
+    const Vector3 origin(0, 10, 0);
+    auto hit = Physics::Raycast(origin, Vector3::down(), 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 10.0f, 1e-5f);
+
+    const auto builds = collider->buildCount();
+    const std::vector<Vector2> uv{{1, 1}};
+    mesh->UpdateUVs(2, uv);
+    ASSERT_TRUE(Physics::Raycast(origin, Vector3::down(), 20));
+    EXPECT_EQ(collider->buildCount(), builds);
+
+    const std::vector<Vector3> raised{{-5, 4, -5}, {-5, 4, 5}, {5, 4, 5}, {5, 4, -5}};
+    mesh->UpdateVertices(0, raised);
+    hit = Physics::Raycast(origin, Vector3::down(), 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 6.0f, 1e-5f);
+    EXPECT_EQ(collider->buildCount(), builds + 1);
+    EXPECT_VEC3_NEAR(mesh->bounds().min(), Vector3(-5, 4, -5), 0);
 }
 
 TEST(MeshTest, FilterInstanceIsACopyTakenOnceAndDestroyedMeshesReadAsGone) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,37 @@ TEST_F(SkidMarkTest, ResetEmptiesTheMarkAndItStartsAfresh) {
     EXPECT_TRUE(Quads().empty());
     Drive(1.0f);
     EXPECT_EQ(Quads(), (std::vector<int>{2, 3, 1, 0}));
+}
+
+TEST_F(SkidMarkTest, TheMeshWrittenPairByPairMatchesOneBuiltFromTheWholeRing) {
+    // A small ring wrapping many times on a winding, climbing path, with switch-offs and a reset on the way:
+    // at every step that joins a pair the mesh holds what building it afresh from the ring would give.
+    Make(5.0f);
+    world.Tick(0.0f);
+    int joins = 0;
+    for (int step = 1; step <= 400; ++step) {
+        const auto positions = mark->MarkMesh()->streamVersion(Engine::MeshStream::Positions);
+        const float t = static_cast<float>(step) * 0.05f;
+        source->SetPosition(source->position() +
+                            Vector3(std::sin(t) * 0.7f, std::cos(t * 0.3f) * 0.1f, 0.6f));
+        if (step % 53 == 0) mark->SetEmitting(false);
+        if (step % 53 == 3) mark->SetEmitting(true);
+        if (step == 250) mark->Reset();
+        world.Tick(0.02f);
+
+        const Engine::Mesh& mesh = *mark->MarkMesh();
+        if (mesh.streamVersion(Engine::MeshStream::Positions) == positions) continue;
+        ++joins;
+        ASSERT_EQ(mesh.vertices(), mark->Vertices()) << "step " << step;
+        ASSERT_EQ(mesh.uv(), mark->Mapping()) << "step " << step;
+        Engine::Mesh rebuilt;
+        rebuilt.SetVertices(mark->Vertices());
+        rebuilt.SetIndices(Quads(), Engine::MeshTopology::Quads);
+        ASSERT_EQ(mesh.bounds().min(), rebuilt.bounds().min()) << "step " << step;
+        ASSERT_EQ(mesh.bounds().max(), rebuilt.bounds().max()) << "step " << step;
+    }
+    EXPECT_GT(joins, 300);
+    EXPECT_GT(DrawnQuads(), 0);
 }
 
 TEST_F(SkidMarkTest, NothingIsLaidWithoutASource) {
