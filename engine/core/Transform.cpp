@@ -125,7 +125,13 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    const std::uint64_t stamp = worldPoseStamp();
+    if (worldRotationStamp_ != stamp) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        worldRotationStamp_ = stamp;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -163,6 +169,25 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     worldMatrixStamp_ = stamp;
     return worldMatrix_;
+}
+
+void Transform::RefreshWorldInverse() const {
+    const std::uint64_t stamp = worldPoseStamp();
+    if (worldInverseStamp_ == stamp) return;
+    const Matrix4x4 toWorld = localToWorldMatrix();
+    worldInverse_ = toWorld.inverse();
+    worldDeterminant_ = toWorld.determinant();
+    worldInverseStamp_ = stamp;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    RefreshWorldInverse();
+    return worldInverse_;
+}
+
+float Transform::worldDeterminant() const {
+    RefreshWorldInverse();
+    return worldDeterminant_;
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {

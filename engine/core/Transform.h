@@ -54,6 +54,7 @@ class Transform : public Component {
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
+    // Kept, like the world matrix, until this transform's or an ancestor's pose or parent changes.
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     Vector3 lossyScale() const;
@@ -77,7 +78,10 @@ class Transform : public Component {
     std::uint64_t worldPoseStamp() const {
         return worldStampCheckedAt_ == s_poseChanges ? worldStamp_ : RefreshWorldPoseStamp();
     }
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    // Kept, like the world matrix, until this transform's or an ancestor's pose or parent changes.
+    Matrix4x4 worldToLocalMatrix() const;
+    // The determinant of the world matrix, kept with its inverse.
+    float worldDeterminant() const;
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -122,6 +126,12 @@ class Transform : public Component {
     mutable std::uint64_t worldStampCheckedAt_ = 0;
     mutable Matrix4x4 worldMatrix_;
     mutable std::uint64_t worldMatrixStamp_ = 0;
+    void RefreshWorldInverse() const;
+    mutable Matrix4x4 worldInverse_;
+    mutable float worldDeterminant_ = 0.0f;
+    mutable std::uint64_t worldInverseStamp_ = 0;
+    mutable Quaternion worldRotation_ = Quaternion::identity();
+    mutable std::uint64_t worldRotationStamp_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};

@@ -125,7 +125,9 @@ void PhysicsScene::Refresh() {
             });
         }
     }
+    bool watchMeshes = Mesh::GeometryEdits() != seenGeometryEdits_;
     if (meshListStale_) {
+        watchMeshes = true;
         meshListStale_ = false;
         meshWatches_.clear();
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -133,15 +135,19 @@ void PhysicsScene::Refresh() {
                 meshWatches_.push_back({entries_[i].mesh, entries_[i].meshVersion, i});
         }
     }
-    // Meshes are edited in place without telling their colliders: their versions are looked at every time. A
-    // changed mesh is tried by every ray until one builds its hierarchy, which then gives its box.
-    for (MeshWatch& watch : meshWatches_) {
-        if (watch.mesh->geometryVersion() == watch.version) continue;
-        Entry& entry = entries_[watch.entry];
-        watch.version = watch.mesh->geometryVersion();
-        if (!Measure(entry)) continue;
-        entry.lastChange = std::max<std::uint64_t>(refreshes_, 1);
-        if (entry.inTree) treeStale_ = true;
+    // Meshes are edited in place without telling their colliders: their versions are looked at whenever any
+    // mesh's geometry changed. A changed mesh is tried by every ray until one builds its hierarchy, which
+    // then gives its box.
+    seenGeometryEdits_ = Mesh::GeometryEdits();
+    if (watchMeshes) {
+        for (MeshWatch& watch : meshWatches_) {
+            if (watch.mesh->geometryVersion() == watch.version) continue;
+            Entry& entry = entries_[watch.entry];
+            watch.version = watch.mesh->geometryVersion();
+            if (!Measure(entry)) continue;
+            entry.lastChange = std::max<std::uint64_t>(refreshes_, 1);
+            if (entry.inTree) treeStale_ = true;
+        }
     }
     if (treeStale_) RebuildTree();
     for (std::size_t i : loose_) {

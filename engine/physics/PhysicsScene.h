@@ -81,6 +81,7 @@ class PhysicsScene {
     bool meshListStale_ = true;
     std::uint64_t seenPoseStamp_ = 0;
     std::uint64_t seenShapeStamp_ = 0;
+    std::uint64_t seenGeometryEdits_ = 0;
     std::uint64_t refreshes_ = 0;
     std::uint64_t lastPromotion_ = 0;
     std::uint64_t treeBuilds_ = 0;

@@ -27,6 +27,7 @@ std::shared_ptr<Mesh> Mesh::Copy() const {
 void Mesh::Touch(MeshStream stream) {
     ++version_;
     streamVersions_[static_cast<std::size_t>(stream)] = version_;
+    if (stream == MeshStream::Positions || stream == MeshStream::Indices) ++s_geometryEdits;
 }
 
 int Mesh::MaxIndex() const {

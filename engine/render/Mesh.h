@@ -103,6 +103,9 @@ class Mesh : public Asset {
     std::uint64_t geometryVersion() const {
         return std::max(streamVersion(MeshStream::Positions), streamVersion(MeshStream::Indices));
     }
+    // Counts every change of any mesh's positions or indices: while it stays the same, no mesh's
+    // `geometryVersion()` has changed.
+    static std::uint64_t GeometryEdits() { return s_geometryEdits; }
 
   protected:
     void ReleaseData() override { Clear(); }
@@ -139,6 +142,7 @@ class Mesh : public Asset {
     bool boundsFitVertices_ = false;
     std::uint64_t version_ = 1;
     std::array<std::uint64_t, 5> streamVersions_{1, 1, 1, 1, 1};
+    static inline std::uint64_t s_geometryEdits = 0;
 };
 
 template <typename F>

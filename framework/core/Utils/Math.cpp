@@ -11,10 +11,10 @@ namespace TessaroPlatform::Utils {
 using Engine::Vector3;
 
 bool Math::PointInsideBox(const Vector3& point, const Engine::BoxCollider& box) {
-    const Engine::Matrix4x4 toWorld = box.transform()->localToWorldMatrix();
-    const float det = toWorld.determinant();
+    const Engine::Transform* t = box.transform();
+    const float det = t->worldDeterminant();
     if (det == 0.0f || !std::isfinite(det)) return false;
-    const Vector3 p = toWorld.inverse().MultiplyPoint3x4(point);
+    const Vector3 p = t->worldToLocalMatrix().MultiplyPoint3x4(point);
     const Vector3 half = box.size() * 0.5f;
     const Vector3 lo = box.center() - half;
     const Vector3 hi = box.center() + half;

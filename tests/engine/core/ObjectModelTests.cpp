@@ -101,6 +101,40 @@ TEST_F(ObjectModelTest, AWorldPoseStampChangesWithItsChainOnly) {
     EXPECT_TRUE(Near(leaf->position(), {0, 0, 0}));
 }
 
+TEST_F(ObjectModelTest, KeptWorldRotationAndInverseFollowEveryChangeOfTheChain) {
+    // The kept values must be exactly what a fresh computation gives after each change above the leaf.
+    Transform* grand = GameObject::Create("Grand")->transform();
+    Transform* parent = GameObject::Create("Parent", grand)->transform();
+    Transform* leaf = GameObject::Create("Leaf", parent)->transform();
+    Transform* other = GameObject::Create("Other")->transform();
+    other->SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+    auto expectFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const Quaternion r = leaf->parent() != nullptr ? leaf->parent()->rotation() * leaf->localRotation()
+                                                       : leaf->localRotation();
+        const Quaternion kept = leaf->rotation();
+        EXPECT_TRUE(kept.x == r.x && kept.y == r.y && kept.z == r.z && kept.w == r.w);
+        const Matrix4x4 toWorld = leaf->localToWorldMatrix();
+        EXPECT_EQ(leaf->worldToLocalMatrix(), toWorld.inverse());
+        EXPECT_EQ(leaf->worldDeterminant(), toWorld.determinant());
+    };
+    expectFresh("first read");
+    grand->SetLocalRotation(Quaternion::Euler({0, 30, 0}));
+    expectFresh("grandparent turned");
+    parent->SetLocalScale({2, 2, 2});
+    expectFresh("parent scaled");
+    leaf->SetLocalPosition({1, 0, 0});
+    expectFresh("leaf moved");
+    parent->SetParent(other, false);
+    expectFresh("parent moved under another chain");
+    EXPECT_TRUE(Near(leaf->InverseTransformPoint(leaf->TransformPoint({1, 2, 3})), {1, 2, 3}));
+    parent->SetLocalScale({0, 2, 2});
+    expectFresh("parent flattened");
+    EXPECT_EQ(leaf->worldDeterminant(), 0.0f);
+    leaf->SetParent(nullptr, false);
+    expectFresh("leaf made a root");
+}
+
 TEST_F(ObjectModelTest, ComponentLookupsFindDerivedTypesAndRespectActivity) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B", a->transform());

@@ -26,6 +26,7 @@ TEST(MeshTest, EditsChangeTheVersionOfTheirStreamOnly) {
     const auto positions = mesh.streamVersion(MeshStream::Positions);
     const auto indices = mesh.streamVersion(MeshStream::Indices);
     const auto geometry = mesh.geometryVersion();
+    const auto edits = Mesh::GeometryEdits();
     const auto before = mesh.version();
 
     // A colour edit (what a lane does at every judgement step) leaves the geometry as it was.
@@ -38,8 +39,10 @@ TEST(MeshTest, EditsChangeTheVersionOfTheirStreamOnly) {
 
     mesh.SetUVs(std::vector<Vector2>(4));
     EXPECT_EQ(mesh.geometryVersion(), geometry);
+    EXPECT_EQ(Mesh::GeometryEdits(), edits);  // what lets physics skip looking at every mesh
     mesh.SetVertices({{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}});
     EXPECT_GT(mesh.geometryVersion(), geometry);
+    EXPECT_GT(Mesh::GeometryEdits(), edits);
     EXPECT_EQ(mesh.colors32().size(), 4u);  // same count: attributes kept
 }
 
