@@ -36,7 +36,6 @@ void SkidMarkBehaviour::Awake() {
     skips_.assign(pairs, false);
     syncAll_ = true;
     unsyncedPairs_ = 0;
-    worldToLocalStamp_ = 0;
     isFirst_ = true;
     meshFilter_ = GetComponent<Engine::MeshFilter>();
     if (!meshFilter_) meshFilter_ = gameObject()->AddComponent<Engine::MeshFilter>();
@@ -85,7 +84,8 @@ void SkidMarkBehaviour::LateUpdate() {
 
     const Vector3 h = source_->right() * (width_ * 0.5f);
     const Vector3 o = source_->TransformPoint(localOffset_) - sourcePos;
-    const Engine::Matrix4x4& toLocal = WorldToLocal();
+    // The transform keeps its inverse until the mark moves.
+    const Engine::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
     const std::size_t left = 2 * static_cast<std::size_t>(currentSegmentIndex_);
     vertices_[left] = toLocal.MultiplyPoint3x4(sourcePos - h + o);
     vertices_[left + 1] = toLocal.MultiplyPoint3x4(sourcePos + h + o);
@@ -150,16 +150,6 @@ void SkidMarkBehaviour::SyncPairs() {
     }
     syncAll_ = false;
     unsyncedPairs_ = 0;
-}
-
-const Engine::Matrix4x4& SkidMarkBehaviour::WorldToLocal() {
-    const Engine::Transform* own = transform();
-    const std::uint64_t stamp = own->worldPoseStamp();
-    if (stamp != worldToLocalStamp_) {
-        worldToLocal_ = own->worldToLocalMatrix();
-        worldToLocalStamp_ = stamp;
-    }
-    return worldToLocal_;
 }
 
 }  // namespace Game::Race

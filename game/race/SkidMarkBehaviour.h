@@ -65,8 +65,6 @@ class SkidMarkBehaviour : public Engine::Behaviour {
     void Rebuild();
     // Writes the pairs laid since the last write into the mesh.
     void SyncPairs();
-    // The mark's own world-to-local matrix, inverted again only when its pose has changed.
-    const Engine::Matrix4x4& WorldToLocal();
 
     float width_ = 0.4f;
     float vertexSpacing_ = 0.5f;
@@ -88,8 +86,6 @@ class SkidMarkBehaviour : public Engine::Behaviour {
     // unknown.
     int unsyncedPairs_ = 0;
     bool syncAll_ = true;
-    Engine::Matrix4x4 worldToLocal_;
-    std::uint64_t worldToLocalStamp_ = 0;
     bool emitting_ = true;
     int currentSegmentIndex_ = 0;
     int currentSegmentIndexStart_ = 0;
