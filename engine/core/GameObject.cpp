@@ -26,7 +26,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A layer must be between 0 and 31");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    ++s_layerChanges;
 }
 
 void GameObject::SetActive(bool active) {

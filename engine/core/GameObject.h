@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ class GameObject : public Object {
     void SetName(std::string name) { name_ = std::move(name); }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Changes whenever any object's layer does: values derived from layers still hold while it is the same.
+    static std::uint64_t LayerStamp() { return s_layerChanges; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -81,6 +84,7 @@ class GameObject : public Object {
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
+    static inline std::uint64_t s_layerChanges = 1;
     int layer_ = 0;
     bool isStatic_ = false;
     bool activeSelf_ = true;

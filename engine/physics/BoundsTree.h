@@ -11,19 +11,24 @@
 namespace Engine {
 
 // A bounding-volume hierarchy over world boxes (the colliders of a physics scene), split at the median of the
-// longest axis, at most 4 boxes a leaf. A ray visits the boxes it crosses within its reach, nearest box
-// first; the visitor may shorten the reach as it finds hits.
+// longest axis, at most 4 boxes a leaf. Boxes that span more than half of the whole along its longest axis (a
+// road or a lane laid along a circuit) are kept in a list beside it, since each would widen every node above
+// it to the whole. Each box carries a set of bits (its collider's layer) and each node the union of those
+// below it. A ray visits the boxes it crosses within its reach whose bits meet its mask, the wide ones first
+// and then the nearest first; the visitor may shorten the reach as it finds hits.
 class BoundsTree {
   public:
     struct Item {
         Vector3 min;
         Vector3 max;
         int id = 0;
+        std::uint32_t mask = 0;
     };
 
-    void Build(std::vector<Item> items);
-    bool empty() const { return nodes_.empty(); }
-    std::size_t size() const { return items_.size(); }
+    // Builds over the items, keeping the storage of the last build.
+    void Build(const std::vector<Item>& items);
+    bool empty() const { return nodes_.empty() && wide_.empty(); }
+    std::size_t size() const { return items_.size() + wide_.size(); }
 
     // A ray as the box test wants it: the reciprocal of each direction component (an infinity for a zero
     // one).
@@ -42,21 +47,27 @@ class BoundsTree {
                       float& enter) {
         float lo = 0.0f;
         float hi = reach;
+        // Most boxes are missed on one axis: an interval that is already empty stays empty.
         Slab(min.x, max.x, ray.origin.x, ray.inverse.x, lo, hi);
-        Slab(min.y, max.y, ray.origin.y, ray.inverse.y, lo, hi);
+        if (lo > hi) return false;
         Slab(min.z, max.z, ray.origin.z, ray.inverse.z, lo, hi);
+        if (lo > hi) return false;
+        Slab(min.y, max.y, ray.origin.y, ray.inverse.y, lo, hi);
         enter = lo;
         return !(lo > hi);
     }
 
-    // Calls visit(id) for every box the ray crosses within reach, nearer boxes first as far as the hierarchy
-    // tells; visit may lower reach, and boxes beyond it are then skipped.
+    // Calls visit(id) for every box the ray crosses within reach whose bits meet the mask, nearer boxes first
+    // as far as the hierarchy tells; visit may lower reach, and boxes beyond it are then skipped.
     template <typename Visit>
-    void Raycast(const RayFrame& ray, float& reach, Visit&& visit) const {
-        if (nodes_.empty()) return;
+    void Raycast(const RayFrame& ray, float& reach, std::uint32_t mask, Visit&& visit) const {
         float enter = 0.0f;
+        for (const Item& item : wide_) {
+            if ((item.mask & mask) != 0 && Enter(item.min, item.max, ray, reach, enter)) visit(item.id);
+        }
+        if (nodes_.empty()) return;
         const Node& root = nodes_.front();
-        if (!Enter(root.min, root.max, ray, reach, enter)) return;
+        if ((root.mask & mask) == 0 || !Enter(root.min, root.max, ray, reach, enter)) return;
         // Left uninitialised: only entries below top are read.
         struct Pending {
             std::uint32_t node;
@@ -72,7 +83,8 @@ class BoundsTree {
             if (node.count > 0) {
                 for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
                     const Item& item = items_[k];
-                    if (Enter(item.min, item.max, ray, reach, enter)) visit(item.id);
+                    if ((item.mask & mask) != 0 && Enter(item.min, item.max, ray, reach, enter))
+                        visit(item.id);
                 }
                 continue;
             }
@@ -80,8 +92,9 @@ class BoundsTree {
             const Node& right = nodes_[node.first + 1];
             float leftEnter = 0.0f;
             float rightEnter = 0.0f;
-            const bool hitLeft = Enter(left.min, left.max, ray, reach, leftEnter);
-            const bool hitRight = Enter(right.min, right.max, ray, reach, rightEnter);
+            const bool hitLeft = (left.mask & mask) != 0 && Enter(left.min, left.max, ray, reach, leftEnter);
+            const bool hitRight =
+                (right.mask & mask) != 0 && Enter(right.min, right.max, ray, reach, rightEnter);
             // The farther child goes down first, so the nearer one is taken next.
             if (hitLeft && hitRight) {
                 if (leftEnter <= rightEnter) {
@@ -109,6 +122,7 @@ class BoundsTree {
             0;  // a leaf's first item, or an inner node's left child (the right one follows)
         Vector3 max;
         std::uint32_t count = 0;  // items of a leaf; 0 for an inner node
+        std::uint32_t mask = 0;   // the union of the bits of every item below
     };
     void Split(std::uint32_t node, std::uint32_t first, std::uint32_t count);
     static void Slab(float min, float max, float origin, float inverse, float& lo, float& hi) {
@@ -122,6 +136,7 @@ class BoundsTree {
 
     std::vector<Node> nodes_;
     std::vector<Item> items_;
+    std::vector<Item> wide_;
 };
 
 }  // namespace Engine

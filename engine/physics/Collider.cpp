@@ -29,8 +29,7 @@ namespace {
 
 // The inverse of an affine transform: its 3 x 3 part inverted by cofactors, in double, and the translation
 // carried. False when it cannot be inverted.
-bool Invert(const Matrix4x4& m, Matrix4x4& toWorld, Matrix4x4& toLocal) {
-    toWorld = m;
+bool Invert(const Matrix4x4& m, Matrix4x4& toLocal) {
     if (m.isIdentity()) {
         toLocal = m;
         return true;
@@ -63,13 +62,14 @@ bool Invert(const Matrix4x4& m, Matrix4x4& toWorld, Matrix4x4& toLocal) {
 bool Collider::ToLocal(const Ray& ray, LocalRay& out) const {
     const std::uint64_t stamp = transform()->worldPoseStamp();
     if (matricesStamp_ != stamp) {
-        invertible_ = Invert(transform()->localToWorldMatrix(), toWorld_, toLocal_);
+        const Matrix4x4 toWorld = transform()->localToWorldMatrix();
+        invertible_ = Invert(toWorld, toLocal_);
+        identity_ = toWorld.isIdentity();
         matricesStamp_ = stamp;
     }
     if (!invertible_) return false;
-    out.toWorld = toWorld_;
-    out.toLocal = toLocal_;
-    if (toWorld_.isIdentity()) {  // a lane laid in world coordinates, say
+    out.toLocal = &toLocal_;
+    if (identity_) {  // a lane laid in world coordinates, say
         out.origin = ray.origin;
         out.direction = ray.direction;
         return true;
@@ -82,7 +82,7 @@ bool Collider::ToLocal(const Ray& ray, LocalRay& out) const {
 Vector3 Collider::WorldNormal(const LocalRay& ray, const Vector3& localNormal,
                               const Vector3& worldDirection) {
     // Normals go through the inverse transpose, so they stay normal under non-uniform scale.
-    const Matrix4x4& inv = ray.toLocal;
+    const Matrix4x4& inv = *ray.toLocal;
     Vector3 n(inv.m(0, 0) * localNormal.x + inv.m(1, 0) * localNormal.y + inv.m(2, 0) * localNormal.z,
               inv.m(0, 1) * localNormal.x + inv.m(1, 1) * localNormal.y + inv.m(2, 1) * localNormal.z,
               inv.m(0, 2) * localNormal.x + inv.m(1, 2) * localNormal.y + inv.m(2, 2) * localNormal.z);

@@ -50,8 +50,7 @@ class Collider : public Component {
     struct LocalRay {
         Vector3 origin;
         Vector3 direction;
-        Matrix4x4 toWorld;
-        Matrix4x4 toLocal;
+        const Matrix4x4* toLocal = nullptr;  // the collider's kept inverse, valid for the query
     };
     bool ToLocal(const Ray& ray, LocalRay& out) const;
     // A local surface normal as a unit world normal facing against the ray.
@@ -63,11 +62,11 @@ class Collider : public Component {
     std::uint64_t shapeVersion_ = ++s_shapeChanges;
     bool enabled_ = true;
     bool isTrigger_ = false;
-    // The transform's matrices as last carried in, while neither it nor an ancestor has changed since
-    // (Transform::worldPoseStamp).
-    mutable Matrix4x4 toWorld_;
+    // The inverse of the transform's matrix as last carried in, while neither it nor an ancestor has changed
+    // since (Transform::worldPoseStamp).
     mutable Matrix4x4 toLocal_;
     mutable bool invertible_ = false;
+    mutable bool identity_ = false;
     mutable std::uint64_t matricesStamp_ = 0;
 };
 

@@ -17,9 +17,10 @@ void MeshCollider::Awake() {
     }
 }
 
-const TriangleBvh* MeshCollider::UpToDate() const {
+const TriangleBvh* MeshCollider::Rebuild() const {
     const Mesh* mesh = mesh_.get();
     if (mesh == nullptr || !mesh->IsAlive()) return nullptr;
+    lookedAtShape_ = shapeVersion();
     if (mesh != builtFrom_ || mesh->GetInstanceID() != builtId_ || mesh->geometryVersion() != builtVersion_) {
         bvh_.Build(*mesh);
         builtFrom_ = mesh;

@@ -33,7 +33,17 @@ class MeshCollider : public Collider {
     void Awake() override;
 
   private:
-    const TriangleBvh* UpToDate() const;
+    // The hierarchy for the mesh as it is now, or null for no live mesh. The same shape version means the
+    // same mesh as at the last look (only SetSharedMesh changes either), so with the same geometry version
+    // and the mesh still alive nothing is left to check.
+    const TriangleBvh* UpToDate() const {
+        const Mesh* mesh = mesh_.get();
+        if (mesh != nullptr && lookedAtShape_ == shapeVersion() && mesh->geometryVersion() == builtVersion_ &&
+            mesh->IsAlive())
+            return &bvh_;
+        return Rebuild();
+    }
+    const TriangleBvh* Rebuild() const;
 
     std::shared_ptr<Mesh> mesh_;
     // The hierarchy, and which mesh and geometry version it was built from.
@@ -41,6 +51,7 @@ class MeshCollider : public Collider {
     mutable const Mesh* builtFrom_ = nullptr;
     mutable int builtId_ = 0;
     mutable std::uint64_t builtVersion_ = 0;
+    mutable std::uint64_t lookedAtShape_ = 0;  // the shape version at the last full look
     mutable std::uint64_t builds_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -44,6 +45,7 @@ bool PhysicsScene::Measure(Entry& entry) {
     Vector3 worldMin;
     Vector3 worldMax;
     entry.pending = !collider.boundsReady();
+    anyPending_ = anyPending_ || entry.pending;
     if (entry.pending) {
         extent = Extent::Anywhere;
     } else if (collider.LocalBounds(lo, hi)) {
@@ -72,26 +74,73 @@ bool PhysicsScene::Measure(Entry& entry) {
 }
 
 void PhysicsScene::RebuildTree() {
-    std::vector<BoundsTree::Item> items;
-    items.reserve(entries_.size());
+    treeItems_.clear();
     loose_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
-        entry.inTree = entry.extent == Extent::Box &&
-                       (entry.lastChange == 0 || refreshes_ - entry.lastChange >= kSettleRefreshes);
+        // A loose box of a layer no ray has looked at since the last change may be out of date: it waits.
+        const bool settled = entry.lastChange == 0 || refreshes_ - entry.lastChange >= kSettleRefreshes;
+        entry.inTree =
+            entry.extent == Extent::Box && settled && (entry.inTree || (entry.layerBit & freshLayers_) != 0);
         if (entry.inTree) {
-            items.push_back({entry.min, entry.max, static_cast<int>(i)});
+            treeItems_.push_back({entry.min, entry.max, static_cast<int>(i), entry.layerBit});
         } else {
             loose_.push_back(i);
         }
     }
-    tree_.Build(std::move(items));
+    tree_.Build(treeItems_);
     treeStale_ = false;
     lastPromotion_ = refreshes_;
     ++treeBuilds_;
 }
 
-void PhysicsScene::Refresh() {
+bool PhysicsScene::ReadLayers() {
+    bool changed = false;
+    for (Entry& entry : entries_) {
+        const std::uint32_t bit = LayerMask::Of(entry.collider->gameObject()->layer());
+        changed = changed || bit != entry.layerBit;
+        entry.layerBit = bit;
+    }
+    return changed;
+}
+
+void PhysicsScene::SortLayers() {
+    for (std::vector<std::size_t>& list : layerEntries_)
+        list.clear();
+    occupiedLayers_ = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::uint32_t bit = entries_[i].layerBit;
+        if (bit == 0) continue;
+        layerEntries_[static_cast<std::size_t>(std::countr_zero(bit))].push_back(i);
+        occupiedLayers_ |= bit;
+    }
+}
+
+void PhysicsScene::RefreshLayers(std::uint32_t layers) {
+    freshLayers_ |= layers;
+    for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
+        for (std::size_t i : layerEntries_[static_cast<std::size_t>(std::countr_zero(rest))]) {
+            Entry& entry = entries_[i];
+            if (entry.poseStamp == entry.collider->transform()->worldPoseStamp() &&
+                entry.shapeVersion == entry.collider->shapeVersion())
+                continue;
+            if (!Measure(entry)) continue;
+            entry.lastChange = refreshes_;
+            if (entry.inTree) treeStale_ = true;
+        }
+    }
+    // Loose boxes that have stayed still long enough go back into the hierarchy.
+    if (!treeStale_ && refreshes_ - lastPromotion_ >= kSettleRefreshes) {
+        lastPromotion_ = refreshes_;
+        treeStale_ = std::any_of(loose_.begin(), loose_.end(), [this](std::size_t i) {
+            const Entry& entry = entries_[i];
+            return entry.extent == Extent::Box && (entry.layerBit & freshLayers_) != 0 &&
+                   refreshes_ - entry.lastChange >= kSettleRefreshes;
+        });
+    }
+}
+
+void PhysicsScene::Refresh(std::uint32_t layerMask) {
     if (membershipChanged_) {
         // Colliders come and go seldom: everything is measured afresh and starts out still.
         entries_.assign(colliders_.size(), Entry{});
@@ -100,30 +149,33 @@ void PhysicsScene::Refresh() {
             entries_[i].collider = colliders_[i];
             Measure(entries_[i]);
         }
+        ReadLayers();
+        SortLayers();
         membershipChanged_ = false;
         treeStale_ = true;
         seenPoseStamp_ = Transform::PoseStamp();
         seenShapeStamp_ = Collider::ShapeStamp();
-    } else if (Transform::PoseStamp() != seenPoseStamp_ || Collider::ShapeStamp() != seenShapeStamp_) {
-        seenPoseStamp_ = Transform::PoseStamp();
-        seenShapeStamp_ = Collider::ShapeStamp();
-        ++refreshes_;
-        for (Entry& entry : entries_) {
-            if (entry.poseStamp == entry.collider->transform()->worldPoseStamp() &&
-                entry.shapeVersion == entry.collider->shapeVersion())
-                continue;
-            if (!Measure(entry)) continue;
-            entry.lastChange = refreshes_;
-            if (entry.inTree) treeStale_ = true;
+        seenLayerStamp_ = GameObject::LayerStamp();
+        freshLayers_ = LayerMask::kEverything;
+    } else {
+        if (GameObject::LayerStamp() != seenLayerStamp_) {
+            seenLayerStamp_ = GameObject::LayerStamp();
+            // A collider that changed layer may carry a box its old layer never had brought up to date.
+            if (ReadLayers()) {
+                SortLayers();
+                treeStale_ = true;
+                freshLayers_ = 0;
+            }
         }
-        // Loose boxes that have stayed still long enough go back into the hierarchy.
-        if (!treeStale_ && refreshes_ - lastPromotion_ >= kSettleRefreshes) {
-            lastPromotion_ = refreshes_;
-            treeStale_ = std::any_of(loose_.begin(), loose_.end(), [this](std::size_t i) {
-                const Entry& entry = entries_[i];
-                return entry.extent == Extent::Box && refreshes_ - entry.lastChange >= kSettleRefreshes;
-            });
+        if (Transform::PoseStamp() != seenPoseStamp_ || Collider::ShapeStamp() != seenShapeStamp_) {
+            seenPoseStamp_ = Transform::PoseStamp();
+            seenShapeStamp_ = Collider::ShapeStamp();
+            ++refreshes_;
+            freshLayers_ = 0;
         }
+        // Only the layers this ray can take are measured: the others wait for a ray of their own.
+        const std::uint32_t stale = layerMask & occupiedLayers_ & ~freshLayers_;
+        if (stale != 0) RefreshLayers(stale);
     }
     bool watchMeshes = Mesh::GeometryEdits() != seenGeometryEdits_;
     if (meshListStale_) {
@@ -150,20 +202,23 @@ void PhysicsScene::Refresh() {
         }
     }
     if (treeStale_) RebuildTree();
+    if (!anyPending_) return;
+    anyPending_ = false;
     for (std::size_t i : loose_) {
         Entry& entry = entries_[i];
         if (entry.pending && entry.collider->boundsReady()) {
             Measure(entry);
             entry.lastChange = std::max<std::uint64_t>(refreshes_, 1);
         }
+        anyPending_ = anyPending_ || entry.pending;
     }
 }
 
 namespace {
 
-bool Eligible(const Collider& collider, std::uint32_t layerMask) {
-    const GameObject* go = collider.gameObject();
-    return collider.enabled() && LayerMask::Contains(layerMask, go->layer()) && go->activeInHierarchy();
+// The layer was checked already, from the bit the scene keeps.
+bool Eligible(const Collider& collider) {
+    return collider.enabled() && collider.gameObject()->activeInHierarchy();
 }
 
 }  // namespace
@@ -183,19 +238,21 @@ void PhysicsScene::Try(std::size_t index, const Ray& ray, float& reach, std::opt
 }
 
 std::optional<RaycastHit> PhysicsScene::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
-    Refresh();
+    Refresh(layerMask);
     std::optional<RaycastHit> best;
     std::size_t bestIndex = 0;
     float reach = maxDistance;
     const BoundsTree::RayFrame frame(ray.origin, ray.direction);
-    tree_.Raycast(frame, reach, [&](int id) {
+    tree_.Raycast(frame, reach, layerMask, [&](int id) {
         const auto index = static_cast<std::size_t>(id);
-        if (Eligible(*entries_[index].collider, layerMask)) Try(index, ray, reach, best, bestIndex);
+        if (Eligible(*entries_[index].collider)) Try(index, ray, reach, best, bestIndex);
     });
     // Loose colliders are few and mostly moving things on layers of their own: the flags go first.
     for (std::size_t i : loose_) {
         const Entry& entry = entries_[i];
-        if (entry.extent == Extent::Nothing || !Eligible(*entry.collider, layerMask)) continue;
+        if ((entry.layerBit & layerMask) == 0 || entry.extent == Extent::Nothing ||
+            !Eligible(*entry.collider))
+            continue;
         float enter = 0.0f;
         if (entry.extent == Extent::Box && !BoundsTree::Enter(entry.min, entry.max, frame, reach, enter))
             continue;

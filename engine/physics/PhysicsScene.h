@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,8 +19,9 @@ class World;
 // The colliders of one world (a world service), in creation order; colliders join at creation and leave
 // at destruction. It keeps a world box per collider, measured again only when something it depends on may
 // have changed (a transform's pose or parent anywhere, a collider's shape settings, its mesh's version, the
-// set of colliders), and a hierarchy of the boxes that stay still; colliders that have moved lately are
-// tried one by one until they settle.
+// set of colliders, a layer) and a ray on its layer comes, and a hierarchy of the boxes that stay still,
+// whose nodes know the layers below them; colliders that have moved lately are tried one by one until they
+// settle.
 class PhysicsScene {
   public:
     explicit PhysicsScene(World& /*world*/) {}
@@ -52,6 +54,7 @@ class PhysicsScene {
         std::uint64_t lastChange = 0;  // the refresh at which its box last changed
         Vector3 min;
         Vector3 max;
+        std::uint32_t layerBit = 0;  // its object's layer, as last read
         Extent extent = Extent::Nothing;
         bool inTree = false;
         bool pending = false;  // its local box is not ready yet
@@ -63,7 +66,13 @@ class PhysicsScene {
         std::size_t entry = 0;
     };
 
-    void Refresh();
+    // Brings up to date everything a ray on the mask's layers depends on.
+    void Refresh(std::uint32_t layerMask);
+    // Measures again the boxes of the stale layers' colliders that moved or were reshaped.
+    void RefreshLayers(std::uint32_t layers);
+    // Reads every collider's layer again; true when one changed.
+    bool ReadLayers();
+    void SortLayers();
     // Measures the entry's world box again; true when it changed.
     bool Measure(Entry& entry);
     void RebuildTree();
@@ -75,13 +84,20 @@ class PhysicsScene {
     std::vector<Entry> entries_;      // one per collider, in creation order
     std::vector<std::size_t> loose_;  // entries outside the tree, in creation order
     std::vector<MeshWatch> meshWatches_;
+    std::array<std::vector<std::size_t>, 32> layerEntries_;  // entries per layer, in creation order
+    std::vector<BoundsTree::Item> treeItems_;                // kept between builds for its storage
     BoundsTree tree_;
+    std::uint32_t occupiedLayers_ = 0;
+    // Layers whose boxes were measured under the pose and shape stamps last seen.
+    std::uint32_t freshLayers_ = 0;
+    bool anyPending_ = false;
     bool membershipChanged_ = true;
     bool treeStale_ = true;
     bool meshListStale_ = true;
     std::uint64_t seenPoseStamp_ = 0;
     std::uint64_t seenShapeStamp_ = 0;
     std::uint64_t seenGeometryEdits_ = 0;
+    std::uint64_t seenLayerStamp_ = 0;
     std::uint64_t refreshes_ = 0;
     std::uint64_t lastPromotion_ = 0;
     std::uint64_t treeBuilds_ = 0;

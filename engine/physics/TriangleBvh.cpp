@@ -15,17 +15,19 @@ constexpr std::uint32_t kLeafSize = 4;
 constexpr int kBins = 16;
 constexpr int kMaxDepth = 60;  // the query's stack holds one entry per level, plus one
 
-struct Box {
+// A box being grown; empty (min above max) until it takes a point.
+struct Grower {
     Vector3 min{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
     Vector3 max{-Mathf::Infinity, -Mathf::Infinity, -Mathf::Infinity};
     void Grow(const Vector3& p) {
         min = Vector3::Min(min, p);
         max = Vector3::Max(max, p);
     }
-    void Grow(const Box& b) {
-        min = Vector3::Min(min, b.min);
-        max = Vector3::Max(max, b.max);
+    void Grow(const Vector3& lo, const Vector3& hi) {
+        min = Vector3::Min(min, lo);
+        max = Vector3::Max(max, hi);
     }
+    void Grow(const Grower& b) { Grow(b.min, b.max); }
     float HalfArea() const {
         if (min.x > max.x) return 0.0f;
         const Vector3 e = max - min;
@@ -70,7 +72,8 @@ void TriangleBvh::Clear() {
 void TriangleBvh::Build(const Mesh& mesh) {
     Clear();
     const std::vector<Vector3>& v = mesh.vertices();
-    std::vector<Triangle> source;
+    std::vector<Triangle>& source = source_;
+    source.clear();
     source.reserve(mesh.triangleCount());
     mesh.ForEachTriangle([&](int a, int b, int c) {
         const Vector3& p0 = v[static_cast<std::size_t>(a)];
@@ -81,36 +84,38 @@ void TriangleBvh::Build(const Mesh& mesh) {
     const auto n = static_cast<std::uint32_t>(source.size());
     if (n == 0) return;
 
-    std::vector<Box> boxes(n);
-    std::vector<Vector3> centroids(n);
+    std::vector<Box>& boxes = boxes_;
+    std::vector<Vector3>& centroids = centroids_;
+    boxes.resize(n);
+    centroids.resize(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const Triangle& t = source[i];
-        boxes[i].Grow(t.v0);
-        boxes[i].Grow(t.v0 + t.e1);
-        boxes[i].Grow(t.v0 + t.e2);
-        centroids[i] = (boxes[i].min + boxes[i].max) * 0.5f;
+        Grower box;
+        box.Grow(t.v0);
+        box.Grow(t.v0 + t.e1);
+        box.Grow(t.v0 + t.e2);
+        boxes[i] = {box.min, box.max};
+        centroids[i] = (box.min + box.max) * 0.5f;
     }
-    std::vector<std::uint32_t> order(n);
+    std::vector<std::uint32_t>& order = order_;
+    order.resize(n);
     for (std::uint32_t i = 0; i < n; ++i)
         order[i] = i;
 
     nodes_.reserve(2 * static_cast<std::size_t>(n));
     nodes_.push_back(Node{{}, 0, {}, n});
-    struct Task {
-        std::uint32_t node;
-        int level;
-    };
-    std::vector<Task> tasks{{0, 0}};
+    std::vector<Task>& tasks = tasks_;
+    tasks.assign(1, Task{0, 0});
     while (!tasks.empty()) {
         const Task task = tasks.back();
         tasks.pop_back();
         depth_ = std::max(depth_, task.level);
         const std::uint32_t first = nodes_[task.node].first;
         const std::uint32_t count = nodes_[task.node].count;
-        Box bounds;
-        Box centres;
+        Grower bounds;
+        Grower centres;
         for (std::uint32_t i = first; i < first + count; ++i) {
-            bounds.Grow(boxes[order[i]]);
+            bounds.Grow(boxes[order[i]].min, boxes[order[i]].max);
             centres.Grow(centroids[order[i]]);
         }
         // Padded a little, so rays along a face or through an edge of the box (a flat lane's, say) stay
@@ -137,22 +142,22 @@ void TriangleBvh::Build(const Mesh& mesh) {
             if (!(f > 0.0f)) return 0;
             return f >= static_cast<float>(kBins - 1) ? kBins - 1 : static_cast<int>(f);
         };
-        std::array<Box, kBins> binBoxes;
+        std::array<Grower, kBins> binBoxes;
         std::array<std::uint32_t, kBins> binCounts{};
         for (std::uint32_t i = first; i < first + count; ++i) {
             const int b = binOf(order[i]);
-            binBoxes[static_cast<std::size_t>(b)].Grow(boxes[order[i]]);
+            binBoxes[static_cast<std::size_t>(b)].Grow(boxes[order[i]].min, boxes[order[i]].max);
             ++binCounts[static_cast<std::size_t>(b)];
         }
         std::array<float, kBins - 1> leftCost{};
-        Box acc;
+        Grower acc;
         std::uint32_t accCount = 0;
         for (int b = 0; b < kBins - 1; ++b) {
             acc.Grow(binBoxes[static_cast<std::size_t>(b)]);
             accCount += binCounts[static_cast<std::size_t>(b)];
             leftCost[static_cast<std::size_t>(b)] = acc.HalfArea() * static_cast<float>(accCount);
         }
-        acc = Box();
+        acc = Grower();
         accCount = 0;
         int bestSplit = -1;
         float bestCost = Mathf::Infinity;

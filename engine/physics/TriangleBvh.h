@@ -21,6 +21,7 @@ class TriangleBvh {
         Vector3 normal;              // the face normal, unnormalised
     };
 
+    // Builds over the mesh's triangles, reusing the storage of earlier builds.
     void Build(const Mesh& mesh);
     void Clear();
 
@@ -54,9 +55,24 @@ class TriangleBvh {
         std::uint32_t index = 0;
     };
 
+    struct Box {
+        Vector3 min;
+        Vector3 max;
+    };
+    struct Task {
+        std::uint32_t node;
+        int level;
+    };
+
     std::vector<Node> nodes_;
     std::vector<Triangle> triangles_;
     int depth_ = 0;
+    // The build's working lists, kept between builds so that a rebuild reuses their storage.
+    std::vector<Triangle> source_;
+    std::vector<Box> boxes_;
+    std::vector<Vector3> centroids_;
+    std::vector<std::uint32_t> order_;
+    std::vector<Task> tasks_;
 };
 
 }  // namespace Engine

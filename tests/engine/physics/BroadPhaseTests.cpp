@@ -250,3 +250,79 @@ TEST_F(BroadPhaseTest, OfTwoCollidersAtOneDistanceTheFirstMadeWinsWhereverTheySt
 }
 
 }  // namespace
+
+namespace {
+
+GameObject* Sphere(const char* name, int layer, const Vector3& at) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->transform()->SetPosition(at);
+    go->AddComponent<SphereCollider>()->SetRadius(1);
+    return go;
+}
+
+GameObject* DownAt(float x, std::uint32_t mask) {
+    const auto hit = Physics::Raycast(Vector3(x, 10, 0), Vector3::down(), 20, mask);
+    return hit ? hit->gameObject() : nullptr;
+}
+
+}  // namespace
+
+TEST(BroadPhaseLayers, AColliderMovedWhileOnlyOtherLayersWereAskedForIsFoundWhereItIsNow) {
+    World world;
+    GameObject* still = Sphere("Still", 1, Vector3(0, 0, 0));
+    GameObject* mover = Sphere("Mover", 3, Vector3(10, 0, 0));
+    ASSERT_EQ(DownAt(10, LayerMask::Of(3)), mover);
+    // Many rays on layer 1 alone while the other one moves: long enough for everything to settle.
+    for (int i = 0; i < 80; ++i) {
+        mover->transform()->SetPosition(Vector3(10 + 0.5f * static_cast<float>(i), 0, 0));
+        ASSERT_EQ(DownAt(0, LayerMask::Of(1)), still);
+        ASSERT_EQ(DownAt(10, LayerMask::Of(1)), nullptr);
+    }
+    mover->transform()->SetPosition(Vector3(-20, 0, 0));
+    EXPECT_EQ(DownAt(0, LayerMask::Of(1)), still);
+    EXPECT_EQ(DownAt(-20, LayerMask::Of(3)), mover);
+    EXPECT_EQ(DownAt(49.5f, LayerMask::Of(3)), nullptr);
+    EXPECT_EQ(DownAt(-20, LayerMask::kEverything), mover);
+}
+
+TEST(BroadPhaseLayers, ALayerChangeIsSeenByTheNextRayWhetherOrNotTheColliderMoved) {
+    World world;
+    GameObject* a = Sphere("A", 1, Vector3(0, 0, 0));
+    GameObject* b = Sphere("B", 2, Vector3(10, 0, 0));
+    for (int i = 0; i < 80; ++i) {  // both settle into the hierarchy
+        b->transform()->SetPosition(Vector3(10, 0, 0.001f * static_cast<float>(i % 2)));
+        ASSERT_EQ(DownAt(0, LayerMask::Of(1)), a);
+    }
+    // A still collider changes layer: the hierarchy's record of what lies below must follow.
+    a->SetLayer(2);
+    EXPECT_EQ(DownAt(0, LayerMask::Of(1)), nullptr);
+    EXPECT_EQ(DownAt(0, LayerMask::Of(2)), a);
+    // One moved while its layer was not asked for, then joins an asked-for layer without moving again.
+    b->transform()->SetPosition(Vector3(30, 0, 0));
+    EXPECT_EQ(DownAt(0, LayerMask::Of(2)), a);  // layer 2 measured here, so B's new place is known
+    b->transform()->SetPosition(Vector3(40, 0, 0));
+    EXPECT_EQ(DownAt(0, LayerMask::Of(1)), nullptr);  // layer 1 only: B's move waits
+    b->SetLayer(1);
+    EXPECT_EQ(DownAt(40, LayerMask::Of(1)), b);
+    EXPECT_EQ(DownAt(30, LayerMask::Of(1)), nullptr);
+    EXPECT_EQ(DownAt(40, LayerMask::Of(2)), nullptr);
+}
+
+TEST(BroadPhaseLayers, ABoxSpanningTheWholeSceneIsTriedBesideTheSmallOnes) {
+    World world;
+    GameObject* road = GameObject::Create("Road");
+    road->SetLayer(1);
+    road->transform()->SetPosition(Vector3(50, -3, 0));
+    road->AddComponent<BoxCollider>()->SetSize(Vector3(100, 1, 4));
+    std::vector<GameObject*> spheres;
+    for (int i = 0; i < 20; ++i)
+        spheres.push_back(Sphere("S", i % 2 == 0 ? 1 : 2, Vector3(5.0f * static_cast<float>(i), 0, 0)));
+    for (int i = 0; i < 20; ++i) {
+        const float x = 5.0f * static_cast<float>(i);
+        EXPECT_EQ(DownAt(x, LayerMask::Of(1)), i % 2 == 0 ? spheres[static_cast<std::size_t>(i)] : road) << i;
+        EXPECT_EQ(DownAt(x + 2.5f, LayerMask::Of(1)), road) << i;
+        EXPECT_EQ(DownAt(x + 2.5f, LayerMask::Of(2)), nullptr) << i;
+    }
+    EXPECT_EQ(world.Service<PhysicsScene>().treeSize(), 21u);
+}

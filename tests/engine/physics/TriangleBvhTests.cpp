@@ -116,4 +116,45 @@ TEST(TriangleBvhTest, EdgesAndCornersOfTouchingTrianglesAreHit) {
     EXPECT_FALSE(empty.Raycast(Vector3::zero(), Vector3::down(), 2, hit));
 }
 
+TEST(TriangleBvhTest, ARebuildOverEarlierStorageAnswersAsAFreshBuild) {
+    Random::InitState(77);
+    // Meshes of falling and rising sizes, an empty one between: nothing of an earlier build may linger.
+    auto soup = [](Mesh& mesh, int count) {
+        std::vector<Vector3> vertices;
+        std::vector<int> triangles;
+        for (int i = 0; i < count; ++i) {
+            const Vector3 c(Random::Range(-8.0f, 8.0f), Random::Range(-2.0f, 2.0f),
+                            Random::Range(-8.0f, 8.0f));
+            const int b = static_cast<int>(vertices.size());
+            for (int k = 0; k < 3; ++k)
+                vertices.push_back(c + Random::insideUnitSphere() * 2.0f);
+            triangles.insert(triangles.end(), {b, b + 1, b + 2});
+        }
+        mesh.SetVertices(vertices);
+        mesh.SetTriangles(triangles);
+    };
+    TriangleBvh reused;
+    for (const int count : {400, 30, 0, 250, 5}) {
+        Mesh mesh;
+        soup(mesh, count);
+        reused.Build(mesh);
+        TriangleBvh fresh;
+        fresh.Build(mesh);
+        ASSERT_EQ(reused.triangleCount(), fresh.triangleCount());
+        ASSERT_EQ(reused.nodeCount(), fresh.nodeCount());
+        for (int i = 0; i < 300; ++i) {
+            const Vector3 o = Random::insideUnitSphere() * 12.0f + Vector3(0, 6, 0);
+            const Vector3 d = i % 2 == 0 ? Vector3::down() : Random::onUnitSphere();
+            TriangleBvh::Hit a;
+            TriangleBvh::Hit b;
+            const bool got = reused.Raycast(o, d, 30, a);
+            ASSERT_EQ(got, fresh.Raycast(o, d, 30, b)) << count << " ray " << i;
+            if (!got) continue;
+            EXPECT_EQ(a.t, b.t);
+            EXPECT_EQ(a.triangle, b.triangle);
+            EXPECT_EQ(a.normal, b.normal);
+        }
+    }
+}
+
 }  // namespace
