@@ -1,5 +1,6 @@
 #include "framework/ui/TweenManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -40,18 +41,40 @@ constexpr TweenManager::TransformType kStopAllKinds[] = {
 // --- Tables
 // -------------------------------------------------------------------------------------------------
 
+namespace {
+
+using IndexEntry = std::pair<int, std::size_t>;
+
+template <typename Index>
+auto FindIndex(Index& index, int key) {
+    const auto it = std::lower_bound(index.begin(), index.end(), key,
+                                     [](const IndexEntry& entry, int k) { return entry.first < k; });
+    return it != index.end() && it->first == key ? it : index.end();
+}
+
+}  // namespace
+
 const TweenManager::Slot* TweenManager::Table::Find(int key) const {
-    const auto it = index.find(key);
+    const auto it = FindIndex(index, key);
     return it == index.end() ? nullptr : &slots[it->second];
 }
 
 TweenManager::Slot* TweenManager::Table::Find(int key) {
-    const auto it = index.find(key);
+    const auto it = FindIndex(index, key);
     return it == index.end() ? nullptr : &slots[it->second];
 }
 
+void TweenManager::Table::Index(int key, std::size_t slot) {
+    const auto it = std::lower_bound(index.begin(), index.end(), key,
+                                     [](const IndexEntry& entry, int k) { return entry.first < k; });
+    if (it != index.end() && it->first == key)
+        it->second = slot;
+    else
+        index.insert(it, IndexEntry{key, slot});
+}
+
 void TweenManager::Table::Remove(int key) {
-    const auto it = index.find(key);
+    const auto it = FindIndex(index, key);
     if (it == index.end()) return;
     Slot& slot = slots[it->second];
     slot.live = false;
@@ -68,7 +91,7 @@ void TweenManager::Table::Compact() {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i].live) continue;
         if (out != i) slots[out] = std::move(slots[i]);
-        index[slots[out].key] = out;
+        Index(slots[out].key, out);
         ++out;
     }
     slots.resize(out);
@@ -99,7 +122,7 @@ bool TweenManager::Request(TransformType kind, Engine::Component* target, CurveE
     slot.serial = ++nextSerial_;
     slot.live = true;
     slot.entry = std::move(entry);
-    table.index[key] = table.slots.size();
+    table.Index(key, table.slots.size());
     table.slots.push_back(std::move(slot));
     return true;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -190,10 +190,12 @@ class TweenManager : public DesignPatterns::Singleton<TweenManager> {
     // frame walks, so the order is kept.
     struct Table {
         std::vector<Slot> slots;
-        std::unordered_map<int, std::size_t> index;
+        // (key, slot) sorted by key: a flat table keeps its capacity, so steady requests do not allocate.
+        std::vector<std::pair<int, std::size_t>> index;
         std::size_t deadSlots = 0;
         const Slot* Find(int key) const;
         Slot* Find(int key);
+        void Index(int key, std::size_t slot);
         void Remove(int key);
         void Compact();
         std::size_t Live() const { return slots.size() - deadSlots; }

@@ -142,12 +142,18 @@ bool CircuitBehaviour::IsCarAtTurnBeginDistance(float carTrackPos, float distanc
     const TurnBehaviour* turn = turns_[static_cast<std::size_t>(turnIndex)].get();
     if (turn == nullptr) return false;
     const float length = Length();
+    const Engine::SplineShape* shape = shape_.get();
+    const Engine::Spline* spline = shape ? shape->firstSpline() : nullptr;
+    // The centre points as CentrePoint gives them, with the shape's world matrix taken once for all probes.
+    const bool road = spline != nullptr && length > 0.0f;
+    const Engine::Matrix4x4 toWorld = road ? shape->transform()->localToWorldMatrix() : Engine::Matrix4x4();
     constexpr float kLast = static_cast<float>(kTurnProbeCount - 1);
     for (int i = 0; i < kTurnProbeCount; ++i) {
         const float fraction = (carTrackPos + (1.0f - static_cast<float>(i) / kLast) * distance) / length;
-        const Vector3 probe =
-            EvaluateSplineNormalized(fraction, 0.0f, 0.0f) + Vector3(0.0f, kTurnProbeHeight, 0.0f);
-        if (turn->IsPointInsideStart(probe)) return true;
+        const Vector3 centre =
+            road ? toWorld.MultiplyPoint3x4(spline->PointAtFraction(SplineFraction(fraction)))
+                 : Vector3::zero();
+        if (turn->IsPointInsideStart(centre + Vector3(0.0f, kTurnProbeHeight, 0.0f))) return true;
     }
     return false;
 }

@@ -145,6 +145,11 @@ void DriftLaneLockBehaviour::NotifyCarDistance(float distance, float speed, floa
     }
 }
 
+bool DriftLaneLockBehaviour::AtRest() const {
+    const Engine::MeshRenderer* renderer = meshRenderer_.get();
+    return carDistanceArrowsFar_ < 0.0f && (renderer == nullptr || !renderer->enabled());
+}
+
 void DriftLaneLockBehaviour::SetNormalizedDistance(float t) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     Engine::Transform* self = transform();

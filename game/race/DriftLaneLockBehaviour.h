@@ -51,6 +51,9 @@ class DriftLaneLockBehaviour : public Engine::Behaviour {
 
     // As for tokens: `distance` ahead of the car, `speed` in km/h, `threshold` half the cursor's thickness.
     void NotifyCarDistance(float distance, float speed, float threshold);
+    // True when no approach is locked on and the lock is hidden: then an update beyond the lock-on distance
+    // ahead, or past kForgetDistance behind, changes nothing.
+    bool AtRest() const;
     // At t = 1 the lock stands out sideways and backwards by the far offset at twice its size; at 0 it lies
     // on the lane.
     void SetNormalizedDistance(float t);

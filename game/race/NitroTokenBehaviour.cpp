@@ -136,6 +136,16 @@ void NitroTokenBehaviour::NotifyCarDistance(float distance, float speed, float t
     }
 }
 
+bool NitroTokenBehaviour::AtRest() const {
+    if (!Pressed()) return true;
+    if (!(carDistanceArrowsFar_ < 0.0f)) return false;
+    for (const Engine::GameObject* arrow : {arrowLeft_.get(), arrowRight_.get()}) {
+        if (arrow != nullptr && arrow->activeSelf()) return false;
+    }
+    const Engine::MeshRenderer* renderer = meshRenderer_.get();
+    return renderer == nullptr || renderer->sharedMaterial() == materialNormal_;
+}
+
 void NitroTokenBehaviour::SetArrowNormalizedDistance(float t) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     const Engine::Vector3 offset = Engine::Vector3::right() * (arrowOffsetFar_ * t);

@@ -55,6 +55,10 @@ class NitroTokenBehaviour : public Engine::Behaviour {
     // One approach-guide update: `distance` is the token's track position minus the car's (positive ahead),
     // `speed` the car's in km/h, `threshold` half the cursor's thickness.
     void NotifyCarDistance(float distance, float speed, float threshold);
+    // True when an update beyond the lock-on distance ahead, or past the skipped look behind, changes
+    // nothing: the token is taken (it comes back at rest), or no approach is locked on, the arrows are hidden
+    // and the normal material is shown.
+    bool AtRest() const;
     // The arrows' slide: at t = 1 they stand out by the far offset at twice their size, at 0 they rest.
     void SetArrowNormalizedDistance(float t);
     void SetArrowsColors(float tAlfa, float tValue);

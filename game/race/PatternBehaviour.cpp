@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/data/DocumentManager.h"
+#include "game/race/ApproachGuide.h"
 #include "game/race/DriftLaneLockBehaviour.h"
 #include "game/race/NitroTokenBehaviour.h"
 
@@ -108,16 +109,85 @@ void PatternBehaviour::CheckDriftEvents(float trackPos, bool inside, bool presse
     lastTrackPosProcessed_ = p;
 }
 
+namespace {
+
+template <typename Guide>
+void ResetWindow(const std::vector<Engine::Ref<Guide>>& guides, std::vector<float>& positions,
+                 std::vector<std::size_t>& unsettled, std::vector<std::size_t>& next) {
+    positions.clear();
+    unsettled.clear();
+    next.clear();
+    positions.reserve(guides.size());
+    unsettled.reserve(guides.size());
+    next.reserve(guides.size());
+    for (std::size_t i = 0; i < guides.size(); ++i) {
+        // A guide gone keeps its neighbour's place, so that the positions stay in order.
+        const Guide* guide = guides[i].get();
+        positions.push_back(guide != nullptr ? guide->TrackPos()
+                                             : (positions.empty() ? 0.0f : positions.back()));
+        unsettled.push_back(i);
+    }
+}
+
+}  // namespace
+
+void PatternBehaviour::ResetGuideWindows() {
+    ResetWindow(listNitroTokens_, tokenWindow_.positions, tokenWindow_.unsettled, tokenWindow_.next);
+    tokenWindow_.sorted = std::is_sorted(tokenWindow_.positions.begin(), tokenWindow_.positions.end());
+    ResetWindow(driftLaneLocks_, lockWindow_.positions, lockWindow_.unsettled, lockWindow_.next);
+    lockWindow_.sorted = std::is_sorted(lockWindow_.positions.begin(), lockWindow_.positions.end());
+}
+
+template <typename Guide>
+void PatternBehaviour::NotifyGuides(const std::vector<Engine::Ref<Guide>>& guides, GuideWindow& window,
+                                    float trackPos, float behind, float ahead, float speed, float threshold) {
+    window.next.clear();
+    auto notify = [&](std::size_t i) {
+        Guide* guide = guides[i].get();
+        if (guide == nullptr) return;
+        guide->NotifyCarDistance(guide->TrackPos() - trackPos, speed, threshold);
+        if (!guide->AtRest()) window.next.push_back(i);
+    };
+    // A guide at rest whose distance is above `ahead` or at most `behind` would change nothing: on guides
+    // laid in order along the road only those between, and the unsettled ones, are told (in laying order).
+    if (!window.sorted || window.positions.size() != guides.size() || !(ahead >= 0.0f)) {
+        for (std::size_t i = 0; i < guides.size(); ++i)
+            notify(i);
+        window.unsettled.swap(window.next);
+        return;
+    }
+    const auto begin = window.positions.begin();
+    const auto end = window.positions.end();
+    const auto lo = static_cast<std::size_t>(
+        std::partition_point(begin, end, [&](float p) { return p - trackPos <= behind; }) - begin);
+    const auto hi = std::max(
+        lo, static_cast<std::size_t>(
+                std::partition_point(begin, end, [&](float p) { return p - trackPos <= ahead; }) - begin));
+    const std::vector<std::size_t>& unsettled = window.unsettled;
+    std::size_t u = 0;
+    for (; u < unsettled.size() && unsettled[u] < lo; ++u)
+        notify(unsettled[u]);
+    for (std::size_t i = lo; i < hi; ++i)
+        notify(i);
+    while (u < unsettled.size() && unsettled[u] < hi)
+        ++u;
+    for (; u < unsettled.size(); ++u)
+        notify(unsettled[u]);
+    window.unsettled.swap(window.next);
+}
+
 void PatternBehaviour::UpdateLockArrows(float trackPos, float barThickness, float speed) {
     const float threshold = barThickness * 0.5f;
-    for (const auto& token : listNitroTokens_) {
-        if (NitroTokenBehaviour* t = token.get())
-            t->NotifyCarDistance(t->TrackPos() - trackPos, speed, threshold);
-    }
-    for (const auto& lock : driftLaneLocks_) {
-        if (DriftLaneLockBehaviour* l = lock.get())
-            l->NotifyCarDistance(l->TrackPos() - trackPos, speed, threshold);
-    }
+    const Documents::GlobalParameters& gp = Parameters();
+    // The guides' own near distance (as NotifyCarDistance takes it) and their lock-on distance at this speed;
+    // the window is only used while no lock-on distance can be negative, so that at rest means far below 0.
+    const float thr = threshold + gp.PatternNitroTokenSize * 0.5f;
+    const bool bounded = gp.NitroLockOnMinDistance >= 0.0f && gp.NitroLockOnMaxDistance >= 0.0f;
+    const float ahead = bounded ? ApproachGuide::LockOnDistance(speed) : -1.0f;
+    NotifyGuides(listNitroTokens_, tokenWindow_, trackPos,
+                 -std::max(NitroTokenBehaviour::kSkippedDistance, thr), ahead, speed, threshold);
+    NotifyGuides(driftLaneLocks_, lockWindow_, trackPos,
+                 -std::max(DriftLaneLockBehaviour::kForgetDistance, thr), ahead, speed, threshold);
 }
 
 bool PatternBehaviour::WasNitroTokenPressed(int tokenIndex) const {
@@ -136,6 +206,7 @@ void PatternBehaviour::SwitchMaterialDriftLane(Engine::GameObject* target,
     for (const auto& lock : driftLaneLocks_) {
         if (DriftLaneLockBehaviour* l = lock.get()) l->SetMaterialTapGuide(newMaterialTapGuide);
     }
+    ResetGuideWindows();
 }
 
 void PatternBehaviour::SwitchMaterialNitroTokens(
@@ -147,6 +218,7 @@ void PatternBehaviour::SwitchMaterialNitroTokens(
             t->SetMaterialTapGuide(newMaterialTapGuide);
         }
     }
+    ResetGuideWindows();
 }
 
 void PatternBehaviour::Restore() {

@@ -151,6 +151,20 @@ class PatternBehaviour : public Engine::Behaviour {
     void SetOpacity(bool lane, float opacity);
     void UploadColors();
 
+    // Which approach guides (tokens or lane locks) an update must reach: their track positions as laid, and
+    // those left not at rest by their last update, ascending.
+    struct GuideWindow {
+        bool sorted = false;
+        std::vector<float> positions;
+        std::vector<std::size_t> unsettled;
+        std::vector<std::size_t> next;
+    };
+    // Every guide is unsettled again: after laying, and after changes made outside the updates.
+    void ResetGuideWindows();
+    template <typename Guide>
+    static void NotifyGuides(const std::vector<Engine::Ref<Guide>>& guides, GuideWindow& window,
+                             float trackPos, float behind, float ahead, float speed, float threshold);
+
     std::shared_ptr<Engine::Material> materialDrift_;
     std::shared_ptr<Engine::Material> materialDriftUberMode_;
     std::shared_ptr<Engine::Material> materialNitroTokens_;
@@ -172,6 +186,8 @@ class PatternBehaviour : public Engine::Behaviour {
     bool previousInside_ = false;
     std::vector<Engine::Ref<NitroTokenBehaviour>> listNitroTokens_;
     std::vector<Engine::Ref<DriftLaneLockBehaviour>> driftLaneLocks_;
+    GuideWindow tokenWindow_;
+    GuideWindow lockWindow_;
     float vertexSpacing_ = 0.0f;
     float driftLaneLengthSuccess_ = 0.0f;
     float totalDriftLaneLength_ = 0.0f;

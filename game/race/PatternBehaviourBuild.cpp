@@ -189,6 +189,7 @@ void PatternBehaviour::CreatePattern(TessaroPlatform::UI::ScreenController* scre
     mesh_ = std::move(mesh);
     lastTrackPosIndexChecked_ = 0;
     previousInside_ = false;
+    ResetGuideWindows();
     lane->SetIsStatic(true);
 }
 

@@ -213,6 +213,37 @@ TEST_F(TweenTest, BlinkFadesToZeroAndBackThenRestoresTheColour) {
     EXPECT_EQ(image->color(), original);
 }
 
+// Many targets of one kind, some stopped or finished in the middle: each remaining target keeps finding its
+// own tween through the table's compaction, and a stopped target may take a new one.
+TEST_F(TweenTest, EveryTargetKeepsItsOwnTweenWhileOthersOfItsKindComeAndGo) {
+    std::vector<Image*> images;
+    for (int i = 0; i < 12; ++i)
+        images.push_back(GameObject::CreateWith<RectTransform>("Image")->AddComponent<Image>());
+    // Registered out of creation order, with durations 0.25 .. 1 s.
+    for (int i : {7, 2, 11, 0, 5, 9, 1, 4, 10, 3, 8, 6}) {
+        const float duration = 0.25f * static_cast<float>(1 + i % 4);
+        ASSERT_TRUE(tweens->NewColorCurve(images[static_cast<std::size_t>(i)], Color(0, 0, 0, 1),
+                                          Color(1, 1, 1, 1), duration, Easing::Linear));
+    }
+    tweens->StopColorCurve(images[5]);
+    tweens->StopColorCurve(images[11]);
+    EXPECT_EQ(tweens->Count(TweenManager::TransformType::Color), 10u);
+    Frame();
+    Frame();  // the 0.25 s and 0.5 s tweens (0, 4, 8 and 1, 9) have finished; the table compacts
+    EXPECT_EQ(tweens->Count(TweenManager::TransformType::Color), 5u);
+    ASSERT_TRUE(tweens->NewColorCurve(images[5], Color(1, 0, 0, 1), Color(0, 0, 1, 1), 1.0f, Easing::Linear));
+    for (int i = 0; i < 12; ++i) {
+        const bool running = i == 5 || (i != 11 && i % 4 >= 2);
+        EXPECT_EQ(tweens->HasColorCurve(images[static_cast<std::size_t>(i)]), running) << i;
+    }
+    EXPECT_EQ(images[5]->color(), Color(1, 0, 0, 1));
+    EXPECT_EQ(images[3]->color(), Color(0.5f, 0.5f, 0.5f, 1)) << "0.5 s into its 1 s";
+    Frame();
+    EXPECT_EQ(images[5]->color(), Color(0.75f, 0, 0.25f, 1));
+    EXPECT_FALSE(tweens->HasColorCurve(images[2])) << "its 0.75 s ended";
+    EXPECT_TRUE(tweens->HasColorCurve(images[3]));
+}
+
 TEST_F(TweenTest, StopFinishesAtOnceAndACallbackMayStartTheSameKindAgain) {
     int starts = 0;
     tweens->NewPositionCurve(

@@ -405,4 +405,102 @@ TEST_F(PatternLane, LockArrowsAreToldTheirDistanceAheadOfTheCar) {
         EXPECT_FLOAT_EQ(lock->CarDistanceArrowsFar(), 20.0f);  // 15.5 m ahead
 }
 
+// Only the guides near the car and those still showing something are told each step; every guide must end
+// each step exactly as telling all of them in laying order leaves it.
+TEST_F(PatternLane, TellingOnlyTheGuidesNearTheCarLeavesEveryGuideAsTellingThemAll) {
+    const std::string text = "--o-o--oo -o- o---oo--o  ---o-o";
+    PatternBehaviour* windowed = Lane(text, Straight(200.0f));
+    PatternBehaviour* reference = Lane(text, Straight(200.0f));
+    Frame();
+    const std::vector<NitroTokenBehaviour*> tokensW = windowed->NitroTokens();
+    const std::vector<NitroTokenBehaviour*> tokensR = reference->NitroTokens();
+    const std::vector<DriftLaneLockBehaviour*> locksW = windowed->DriftLaneLocks();
+    const std::vector<DriftLaneLockBehaviour*> locksR = reference->DriftLaneLocks();
+    ASSERT_EQ(tokensW.size(), tokensR.size());
+    ASSERT_EQ(locksW.size(), locksR.size());
+    ASSERT_GE(tokensW.size(), 10u);
+    ASSERT_GE(locksW.size(), 4u);
+
+    auto same = [](const std::vector<Color32>& a, const std::vector<Color32>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b || a[i].a != b[i].a) return false;
+        }
+        return true;
+    };
+    auto expectSame = [&](int step) {
+        for (std::size_t i = 0; i < tokensW.size(); ++i) {
+            const NitroTokenBehaviour& w = *tokensW[i];
+            const NitroTokenBehaviour& r = *tokensR[i];
+            ASSERT_EQ(w.CarDistanceArrowsFar(), r.CarDistanceArrowsFar())
+                << "step " << step << " token " << i;
+            ASSERT_EQ(w.ArrowLeft()->activeSelf(), r.ArrowLeft()->activeSelf()) << step << " " << i;
+            ASSERT_EQ(w.ArrowRight()->activeSelf(), r.ArrowRight()->activeSelf()) << step << " " << i;
+            ASSERT_EQ(w.Renderer()->sharedMaterial(), r.Renderer()->sharedMaterial()) << step << " " << i;
+            ASSERT_TRUE(same(w.TokenColors(), r.TokenColors())) << step << " " << i;
+            ASSERT_TRUE(same(w.GuideLeftColors(), r.GuideLeftColors())) << step << " " << i;
+            ASSERT_EQ(w.ArrowLeft()->transform()->localPosition(),
+                      r.ArrowLeft()->transform()->localPosition())
+                << step << " " << i;
+            ASSERT_EQ(w.ArrowRight()->transform()->localScale(), r.ArrowRight()->transform()->localScale())
+                << step << " " << i;
+        }
+        for (std::size_t i = 0; i < locksW.size(); ++i) {
+            const DriftLaneLockBehaviour& w = *locksW[i];
+            const DriftLaneLockBehaviour& r = *locksR[i];
+            ASSERT_EQ(w.CarDistanceArrowsFar(), r.CarDistanceArrowsFar()) << "step " << step << " lock " << i;
+            ASSERT_EQ(w.Renderer()->enabled(), r.Renderer()->enabled()) << step << " " << i;
+            ASSERT_TRUE(same(w.Colors(), r.Colors())) << step << " " << i;
+            ASSERT_EQ(w.transform()->localPosition(), r.transform()->localPosition()) << step << " " << i;
+        }
+    };
+
+    // The car's positions: steady driving, the loop's wrap back to the start, jumps backwards and forwards,
+    // and distances exactly at the edges of the windows (20 m ahead is the lock-on at 100 km/h, 6 m and 20 m
+    // behind the skipped look and a lock's memory) for every guide.
+    struct Step {
+        float trackPos;
+        float speed;
+    };
+    std::vector<Step> steps;
+    for (float p = -30.0f; p < 70.0f; p += 0.37f)
+        steps.push_back({p, 60.0f + std::fmod(p * 7.0f, 140.0f)});
+    for (float p = 0.0f; p < 66.0f; p += 0.5f)
+        steps.push_back({p, 100.0f});  // the next lap, from the start again
+    steps.push_back({10.0f, 100.0f});
+    steps.push_back({64.0f, 200.0f});
+    steps.push_back({-40.0f, 30.0f});
+    for (const NitroTokenBehaviour* token : tokensW) {
+        for (float d : {20.0f, 0.75f, -0.75f, -6.0f, -20.0f})
+            steps.push_back({token->TrackPos() - d, 100.0f});
+    }
+    for (const DriftLaneLockBehaviour* lock : locksW) {
+        for (float d : {20.0f, -20.0f, -20.5f})
+            steps.push_back({lock->TrackPos() - d, 100.0f});
+    }
+    for (float p = 70.0f; p > -10.0f; p -= 1.3f)
+        steps.push_back({p, 120.0f});  // backwards all the way
+
+    constexpr float kThickness = 1.0f;
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+        const Step& step = steps[n];
+        if (n == 120) {
+            // A token taken, and later the retry that restores every one.
+            tokensW[3]->Hit(Vector3::zero(), nullptr, true);
+            tokensR[3]->Hit(Vector3::zero(), nullptr, true);
+        }
+        if (n == 260) {
+            windowed->Restore();
+            reference->Restore();
+        }
+        windowed->UpdateLockArrows(step.trackPos, kThickness, step.speed);
+        for (NitroTokenBehaviour* token : tokensR)
+            token->NotifyCarDistance(token->TrackPos() - step.trackPos, step.speed, kThickness * 0.5f);
+        for (DriftLaneLockBehaviour* lock : locksR)
+            lock->NotifyCarDistance(lock->TrackPos() - step.trackPos, step.speed, kThickness * 0.5f);
+        expectSame(static_cast<int>(n));
+        if (HasFatalFailure()) return;
+    }
+}
+
 }  // namespace
