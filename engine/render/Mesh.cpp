@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -65,7 +66,7 @@ bool Mesh::StoreVertices(List&& vertices) {
     }
     const std::size_t count = vertices.size();
     Store(vertices_, std::forward<List>(vertices));
-    boundsFitVertices_ = false;
+    boundsBlocksFit_ = false;
     Touch(MeshStream::Positions);
     if (!normals_.empty() && normals_.size() != count) {
         normals_.clear();
@@ -152,42 +153,17 @@ void Mesh::SetSubMeshCount(int count) {
 }
 
 bool Mesh::UpdateVertices(std::size_t first, std::span<const Vector3> values, bool calculateBounds) {
-    // The box can follow the edit alone unless a replaced vertex was the only one on a face that the new
-    // values do not reach; a face that only the replaced vertices touched sends it through every vertex.
-    bool fromEdit = calculateBounds && boundsFitVertices_ && first <= vertices_.size() &&
-                    values.size() <= vertices_.size() - first;
-    Vector3 mn = boundsMin_;
-    Vector3 mx = boundsMax_;
-    for (int axis = 0; axis < 3 && fromEdit; ++axis) {
-        bool onMin = false;
-        bool onMax = false;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const float old = vertices_[first + i][axis];
-            onMin = onMin || !(old > boundsMin_[axis]);
-            onMax = onMax || !(old < boundsMax_[axis]);
-        }
-        float newMin = Mathf::Infinity;
-        float newMax = -Mathf::Infinity;
-        for (const Vector3& v : values) {
-            // A NaN is kept or dropped by where it sits in the list: only a full pass gives the same box.
-            fromEdit = fromEdit && !std::isnan(v[axis]);
-            newMin = Mathf::Min(newMin, v[axis]);
-            newMax = Mathf::Max(newMax, v[axis]);
-        }
-        fromEdit =
-            fromEdit && (!onMin || newMin <= boundsMin_[axis]) && (!onMax || newMax >= boundsMax_[axis]);
-        mn[axis] = Mathf::Min(mn[axis], newMin);
-        mx[axis] = Mathf::Max(mx[axis], newMax);
-    }
     if (!UpdateRange(vertices_, first, values, MeshStream::Positions, "UpdateVertices")) return false;
     if (!calculateBounds) {
-        if (!values.empty()) boundsFitVertices_ = false;
+        if (!values.empty()) boundsBlocksFit_ = false;
         return true;
     }
-    if (fromEdit)
-        StoreBounds(mn, mx);
-    else
+    if (!boundsBlocksFit_) {
         RecalculateBounds();
+        return true;
+    }
+    if (!values.empty()) ScanBoundsBlocks(first / kBoundsBlock, (first + values.size() - 1) / kBoundsBlock);
+    BoundsFromBlocks();
     return true;
 }
 
@@ -223,6 +199,48 @@ bool Mesh::StoreIndices(List&& indices, MeshTopology topology, int subMesh, bool
     return true;
 }
 
+bool Mesh::ReplaceIndices(std::size_t first, std::size_t count, std::span<const int> values, int subMesh) {
+    if (subMesh < 0 || subMesh >= subMeshCount()) {
+        Log::Error("Mesh.ReplaceIndices: no such sub-mesh");
+        return false;
+    }
+    std::vector<int>& list = subMeshes_[static_cast<std::size_t>(subMesh)].indices;
+    const auto face =
+        static_cast<std::size_t>(IndicesPerFace(subMeshes_[static_cast<std::size_t>(subMesh)].topology));
+    if (first > list.size() || count > list.size() - first) {
+        Log::Error("Mesh.ReplaceIndices: the range runs past the end of the list");
+        return false;
+    }
+    if (first % face != 0 || count % face != 0 || values.size() % face != 0) {
+        Log::Error("Mesh.ReplaceIndices: the range or the new indices are not a whole number of faces");
+        return false;
+    }
+    // Inserting a part of the list into itself would read what the insertion moves.
+    const std::less<const int*> before;
+    if (!values.empty() && before(values.data(), list.data() + list.size()) &&
+        before(list.data(), values.data() + values.size())) {
+        Log::Error("Mesh.ReplaceIndices: the new indices are a part of the list");
+        return false;
+    }
+    const auto vertexCount = static_cast<long long>(vertices_.size());
+    if (std::any_of(values.begin(), values.end(),
+                    [vertexCount](int i) { return i < 0 || i >= vertexCount; })) {
+        Log::Error("Mesh.ReplaceIndices: an index lies outside the vertices");
+        return false;
+    }
+    if (count == 0 && values.empty()) return true;
+    const std::size_t kept = std::min(count, values.size());
+    const auto at = list.begin() + static_cast<std::ptrdiff_t>(first);
+    std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(kept), at);
+    if (values.size() > count)
+        list.insert(at + static_cast<std::ptrdiff_t>(kept),
+                    values.begin() + static_cast<std::ptrdiff_t>(kept), values.end());
+    else
+        list.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(count));
+    Touch(MeshStream::Indices);
+    return true;
+}
+
 bool Mesh::SetIndices(const std::vector<int>& indices, MeshTopology topology, int subMesh,
                       bool calculateBounds) {
     return StoreIndices(indices, topology, subMesh, calculateBounds);
@@ -251,34 +269,63 @@ std::size_t Mesh::triangleCount() const {
 
 void Mesh::SetBounds(const Bounds& bounds) {
     bounds_ = bounds;
-    boundsFitVertices_ = false;
     ++version_;
 }
 
 void Mesh::StoreBounds(const Vector3& mn, const Vector3& mx) {
     bounds_.SetMinMax(mn, mx);
-    boundsMin_ = mn;
-    boundsMax_ = mx;
-    boundsFitVertices_ = true;
     ++version_;
 }
 
-void Mesh::RecalculateBounds() {
+void Mesh::ScanBoundsBlocks(std::size_t firstBlock, std::size_t lastBlock) {
+    for (std::size_t b = firstBlock; b <= lastBlock; ++b) {
+        const std::size_t begin = b * kBoundsBlock;
+        const std::size_t end = std::min(begin + kBoundsBlock, vertices_.size());
+        BoundsBlock block{vertices_[begin], vertices_[begin], false};
+        for (std::size_t i = begin; i < end; ++i) {
+            const Vector3& v = vertices_[i];
+            block.min = Vector3::Min(block.min, v);
+            block.max = Vector3::Max(block.max, v);
+            block.nan = block.nan || std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+        }
+        BoundsBlock& kept = boundsBlocks_[b];
+        nanBlocks_ = nanBlocks_ - (kept.nan ? 1 : 0) + (block.nan ? 1 : 0);
+        kept = block;
+    }
+}
+
+void Mesh::BoundsFromBlocks() {
     if (vertices_.empty()) {
         SetBounds(Bounds());
         return;
     }
-    Vector3 mn = vertices_.front();
-    Vector3 mx = mn;
-    bool finite = true;
-    for (const Vector3& v : vertices_) {
-        mn = Vector3::Min(mn, v);
-        mx = Vector3::Max(mx, v);
-        finite = finite && !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z);
+    Vector3 mn = boundsBlocks_.front().min;
+    Vector3 mx = boundsBlocks_.front().max;
+    if (nanBlocks_ == 0) {
+        for (const BoundsBlock& block : boundsBlocks_) {
+            mn = Vector3::Min(mn, block.min);
+            mx = Vector3::Max(mx, block.max);
+        }
+    } else {
+        mn = vertices_.front();
+        mx = mn;
+        for (const Vector3& v : vertices_) {
+            mn = Vector3::Min(mn, v);
+            mx = Vector3::Max(mx, v);
+        }
     }
     StoreBounds(mn, mx);
-    // With a NaN among them the corners depend on the order of the vertices, not on their values alone.
-    boundsFitVertices_ = finite;
+}
+
+void Mesh::RecalculateBounds() {
+    const std::size_t blocks = (vertices_.size() + kBoundsBlock - 1) / kBoundsBlock;
+    boundsBlocks_.resize(blocks);
+    for (BoundsBlock& block : boundsBlocks_)
+        block.nan = false;
+    nanBlocks_ = 0;
+    if (blocks > 0) ScanBoundsBlocks(0, blocks - 1);
+    boundsBlocksFit_ = true;
+    BoundsFromBlocks();
 }
 
 void Mesh::RecalculateNormals() {
@@ -305,7 +352,7 @@ void Mesh::Clear() {
     uv_.clear();
     subMeshes_.clear();
     bounds_ = Bounds();
-    boundsFitVertices_ = false;
+    boundsBlocksFit_ = false;
     for (MeshStream s : {MeshStream::Positions, MeshStream::Normals, MeshStream::Colors, MeshStream::UVs,
                          MeshStream::Indices})
         Touch(s);

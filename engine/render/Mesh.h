@@ -56,8 +56,8 @@ class Mesh : public Asset {
     bool SetUVs(std::vector<Vector2>&& uv);
 
     // Overwrite the entries from `first` on; the count stays, so a range that runs past the end is refused.
-    // With `calculateBounds`, the bounds become those `RecalculateBounds` would give, found from the edited
-    // vertices alone when the ones they replace lay strictly inside the box.
+    // With `calculateBounds`, the bounds become those `RecalculateBounds` would give, found by rescanning
+    // only the runs of vertices the edit touched.
     bool UpdateVertices(std::size_t first, std::span<const Vector3> values, bool calculateBounds = true);
     bool UpdateColors(std::size_t first, std::span<const Color32> values);
     bool UpdateUVs(std::size_t first, std::span<const Vector2> values);
@@ -76,6 +76,11 @@ class Mesh : public Asset {
     bool SetTriangles(std::vector<int>&& triangles, int subMesh = 0, bool calculateBounds = true) {
         return SetIndices(std::move(triangles), MeshTopology::Triangles, subMesh, calculateBounds);
     }
+    // Replaces the `count` indices of sub-mesh `subMesh` from `first` on with `values`, which may be longer
+    // or shorter, keeping the rest of the list, its topology and (within its capacity) its storage; only the
+    // new values are checked. A range that is not whole faces or runs past the end, a sub-mesh that does not
+    // exist, or values taken from the list itself are refused. The bounds stay as they are.
+    bool ReplaceIndices(std::size_t first, std::size_t count, std::span<const int> values, int subMesh = 0);
     // Empty for a sub-mesh that does not exist.
     const std::vector<int>& GetIndices(int subMesh) const;
     MeshTopology GetTopology(int subMesh) const;
@@ -128,6 +133,10 @@ class Mesh : public Asset {
     bool UpdateRange(std::vector<T>& target, std::size_t first, std::span<const T> values, MeshStream stream,
                      const char* what);
     void StoreBounds(const Vector3& mn, const Vector3& mx);
+    // Brings the boxes of the runs from `firstBlock` to `lastBlock` (inclusive) up to date with the vertices.
+    void ScanBoundsBlocks(std::size_t firstBlock, std::size_t lastBlock);
+    // The bounds from the runs' boxes: what one pass over every vertex gives.
+    void BoundsFromBlocks();
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -135,11 +144,19 @@ class Mesh : public Asset {
     std::vector<Vector2> uv_;
     std::vector<SubMesh> subMeshes_;
     Bounds bounds_;
-    // The corners `RecalculateBounds` found, kept while the bounds still cover exactly the vertices, so that
-    // an edit of a few vertices can update them without visiting the rest.
-    Vector3 boundsMin_;
-    Vector3 boundsMax_;
-    bool boundsFitVertices_ = false;
+    // The box of each run of kBoundsBlock vertices, kept while `boundsBlocksFit_`, so that an in-place edit
+    // rescans only the runs it touched and then joins the runs' boxes. Min and max of numbers pick the same
+    // value whichever way they are grouped, so the join is exact; a NaN is kept or dropped by where it sits
+    // in the list, so a run holding one sends the join through every vertex in order.
+    struct BoundsBlock {
+        Vector3 min;
+        Vector3 max;
+        bool nan = false;
+    };
+    static constexpr std::size_t kBoundsBlock = 16;
+    std::vector<BoundsBlock> boundsBlocks_;
+    std::size_t nanBlocks_ = 0;
+    bool boundsBlocksFit_ = false;
     std::uint64_t version_ = 1;
     std::array<std::uint64_t, 5> streamVersions_{1, 1, 1, 1, 1};
     static inline std::uint64_t s_geometryEdits = 0;

@@ -1,5 +1,6 @@
 #include "game/race/SkidMarkBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -30,9 +31,12 @@ void SkidMarkBehaviour::Awake() {
     const std::size_t pairs = static_cast<std::size_t>(segmentCountMax_) + 1;
     vertices_.assign(2 * pairs, Vector3::zero());
     mapping_.assign(2 * pairs, Engine::Vector2::zero());
-    hasIndices_ = false;
     indices_.clear();
     indices_.reserve(4 * static_cast<std::size_t>(segmentCountMax_));
+    quadStart_ = 0;
+    quadCount_ = 0;
+    indexVersion_ = 0;
+    laidSinceQuads_ = 0;
     skips_.assign(pairs, false);
     syncAll_ = true;
     unsyncedPairs_ = 0;
@@ -59,10 +63,20 @@ void SkidMarkBehaviour::LinkTo(Engine::Transform* source, const Vector3& localOf
 
 void SkidMarkBehaviour::Reset() {
     if (mesh_) {
-        indices_.clear();
-        hasIndices_ = true;
-        mesh_->SetIndices({}, Engine::MeshTopology::Quads, 0, true);
+        if (indexVersion_ != 0 && mesh_->streamVersion(Engine::MeshStream::Indices) == indexVersion_) {
+            // The mesh holds this mark's quad list: emptying it in place keeps its storage for the next.
+            mesh_->ReplaceIndices(0, 4 * static_cast<std::size_t>(quadCount_), {});
+            mesh_->RecalculateBounds();
+        } else {
+            std::vector<int> none;
+            none.reserve(4 * static_cast<std::size_t>(segmentCountMax_));
+            mesh_->SetIndices(std::move(none), Engine::MeshTopology::Quads, 0, true);
+        }
+        indexVersion_ = mesh_->streamVersion(Engine::MeshStream::Indices);
     }
+    quadStart_ = 0;
+    quadCount_ = 0;
+    laidSinceQuads_ = 0;
     // The next pairs are laid from the ring's start, not after the ones waiting to be written.
     syncAll_ = true;
     currentSegmentIndex_ = 0;
@@ -95,6 +109,7 @@ void SkidMarkBehaviour::LateUpdate() {
 
     const auto pair = static_cast<std::size_t>(LoopedSegmentPos(currentSegmentIndex_));
     ++unsyncedPairs_;
+    laidSinceQuads_ = std::min(laidSinceQuads_ + 1, segmentCountMax_ + 1);
     if (isFirst_) {
         isFirst_ = false;
         skips_[pair] = true;
@@ -107,7 +122,7 @@ void SkidMarkBehaviour::LateUpdate() {
     if (currentSegmentIndex_ > segmentCountMax_) {
         currentSegmentIndex_ = 0;
         currentSegmentIndexStart_ = 1;
-    } else if (hasIndices_ && indices_.size() == static_cast<std::size_t>(segmentCountMax_) * 4) {
+    } else if (quadCount_ == segmentCountMax_) {
         ++currentSegmentIndexStart_;
     }
     lastPosAdded_ = sourcePos;
@@ -118,20 +133,54 @@ void SkidMarkBehaviour::Rebuild() {
     const int count = currentSegmentIndexStart_ < currentSegmentIndex_
                           ? currentSegmentIndex_ - currentSegmentIndexStart_
                           : segmentCountMax_;
-    indices_.assign(static_cast<std::size_t>(count) * 4, 0);
-    hasIndices_ = true;
-    for (int i = 0; i < count; ++i) {
-        const int k0 = LoopedSegmentPos(currentSegmentIndexStart_ + i);
-        const int k1 = LoopedSegmentPos(currentSegmentIndexStart_ + i + 1);
-        if (skips_[static_cast<std::size_t>(k1)]) continue;
-        const std::size_t q = static_cast<std::size_t>(i) * 4;
-        indices_[q] = 2 * k1;
-        indices_[q + 1] = 2 * k1 + 1;
-        indices_[q + 2] = 2 * k0 + 1;
-        indices_[q + 3] = 2 * k0;
+    const int start = LoopedSegmentPos(currentSegmentIndexStart_);
+    const bool meshHoldsQuads =
+        indexVersion_ != 0 && mesh_->streamVersion(Engine::MeshStream::Indices) == indexVersion_;
+    // A quad changes only when the pair it ends on is laid again, so the quads the last list and this one
+    // share stay in the mesh unless one of them ends on a pair laid since.
+    int kept = 0;
+    if (meshHoldsQuads) {
+        const int dropped = LoopedSegmentPos(start - quadStart_);
+        const int shared = quadCount_ - dropped;
+        // The shared quads end on the pairs from start + 1 on; those laid since end at the current one.
+        const int laidFrom = currentSegmentIndex_ - laidSinceQuads_ + 1;
+        const bool untouched = LoopedSegmentPos(laidFrom - (start + 1)) >= shared &&
+                               LoopedSegmentPos(start + 1 - laidFrom) >= laidSinceQuads_;
+        if (shared >= 0 && shared <= count && untouched) kept = shared;
     }
+    indices_.clear();
+    for (int i = kept; i < count; ++i)
+        AppendQuad(start + i);
     SyncPairs();
-    mesh_->SetIndices(indices_, Engine::MeshTopology::Quads, 0, false);
+
+    bool written = false;
+    if (!meshHoldsQuads) {
+        // Reserved for the whole ring, so that the list never grows afterwards.
+        std::vector<int> list;
+        list.reserve(4 * static_cast<std::size_t>(segmentCountMax_));
+        list.assign(indices_.begin(), indices_.end());
+        written = mesh_->SetIndices(std::move(list), Engine::MeshTopology::Quads, 0, false);
+    } else if (kept == 0) {
+        written = mesh_->ReplaceIndices(0, 4 * static_cast<std::size_t>(quadCount_), indices_);
+    } else {
+        const auto keptIndices = 4 * static_cast<std::size_t>(kept);
+        written = mesh_->ReplaceIndices(0, 4 * static_cast<std::size_t>(quadCount_) - keptIndices, {}) &&
+                  mesh_->ReplaceIndices(keptIndices, 0, indices_);
+    }
+    indexVersion_ = written ? mesh_->streamVersion(Engine::MeshStream::Indices) : 0;
+    quadStart_ = start;
+    quadCount_ = count;
+    laidSinceQuads_ = 0;
+}
+
+void SkidMarkBehaviour::AppendQuad(int pos) {
+    const int k0 = LoopedSegmentPos(pos);
+    const int k1 = LoopedSegmentPos(pos + 1);
+    if (skips_[static_cast<std::size_t>(k1)]) {
+        indices_.insert(indices_.end(), 4, 0);
+        return;
+    }
+    indices_.insert(indices_.end(), {2 * k1, 2 * k1 + 1, 2 * k0 + 1, 2 * k0});
 }
 
 void SkidMarkBehaviour::SyncPairs() {

@@ -18,10 +18,11 @@ namespace Game::Race {
 // A strip of quads left on the road behind one wheel while the car skids. It follows a source transform (a
 // wheel's steering parent) at a local offset (the wheel's contact point) and lays a pair of vertices, one
 // each side of the track, whenever the source has moved more than the vertex spacing. The pairs live in a
-// ring covering the last `MaxDistance` metres, so the oldest part of the mark goes as new mark is laid; the
-// quad list is rewritten each time a pair joins the one before it, while only the pairs laid since are
-// written into the mesh's vertices. Every switch-off ends the current piece: the
-// next pair laid starts a new one, with no quad across the gap.
+// ring covering the last `MaxDistance` metres, so the oldest part of the mark goes as new mark is laid; each
+// time a pair joins the one before it the quad list becomes that of the ring from its start pair to the
+// newest, and only what changed is written into the mesh: the quads that left its start, those that joined
+// its end, and the pairs laid since. Every switch-off ends the current piece: the next pair laid starts a
+// new one, with no quad across the gap.
 //
 // The pairs are kept in the mark's own space; V runs along the mark by the distance travelled.
 class SkidMarkBehaviour : public Engine::Behaviour {
@@ -63,6 +64,9 @@ class SkidMarkBehaviour : public Engine::Behaviour {
 
   private:
     void Rebuild();
+    // Appends to `indices_` the quad from ring position `pos` to the next (four zeros when that one starts a
+    // piece).
+    void AppendQuad(int pos);
     // Writes the pairs laid since the last write into the mesh.
     void SyncPairs();
 
@@ -80,8 +84,15 @@ class SkidMarkBehaviour : public Engine::Behaviour {
     std::vector<Engine::Vector3> vertices_;
     std::vector<Engine::Vector2> mapping_;
     std::vector<bool> skips_;
+    // The quads to write into the mesh at a rebuild.
     std::vector<int> indices_;
-    bool hasIndices_ = false;
+    // The quad list last built: its first quad starts at ring position `quadStart_`. The mesh holds it while
+    // its index version is `indexVersion_` (0: not known to).
+    int quadStart_ = 0;
+    int quadCount_ = 0;
+    std::uint64_t indexVersion_ = 0;
+    // Pairs laid since the quad list was last built (at most the ring's size).
+    int laidSinceQuads_ = 0;
     // Pairs laid and not yet in the mesh: they run up to the newest; the whole ring goes when that is
     // unknown.
     int unsyncedPairs_ = 0;

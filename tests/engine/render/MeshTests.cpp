@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -161,9 +162,71 @@ TEST(MeshTest, ListsSetAgainKeepTheirStorage) {
     EXPECT_VEC3_NEAR(mesh.bounds().max(), Vector3(4, 5, 6), 0);
 }
 
-// Equal as stored, a NaN matching a NaN.
+TEST(MeshTest, ReplacingPartOfAnIndexListChecksTheNewIndicesAndKeepsTheRest) {
+    LogCapture log;
+    Mesh mesh;
+    mesh.SetVertices(std::vector<Vector3>(8));
+    std::vector<int> quads;
+    quads.reserve(32);
+    quads.assign({0, 1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4});
+    ASSERT_TRUE(mesh.SetIndices(std::move(quads), MeshTopology::Quads));
+    const int* storage = mesh.GetIndices(0).data();
+
+    struct Edit {
+        std::size_t first, count;
+        std::vector<int> values;
+        std::vector<int> expected;
+    };
+    const Edit edits[] = {
+        {0, 4, {}, {4, 5, 6, 7, 1, 2, 3, 4}},                        // the oldest quad leaves the front
+        {8, 0, {7, 6, 5, 4}, {4, 5, 6, 7, 1, 2, 3, 4, 7, 6, 5, 4}},  // a new one joins the end
+        {4, 4, {0, 0, 0, 0}, {4, 5, 6, 7, 0, 0, 0, 0, 7, 6, 5, 4}},  // overwritten in place
+        {4, 8, {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}, {4, 5, 6, 7, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}},
+        {0, 12, {5, 5, 5, 5}, {5, 5, 5, 5, 3, 3, 3, 3}},
+    };
+    for (const Edit& e : edits) {
+        const auto indices = mesh.streamVersion(MeshStream::Indices);
+        const auto positions = mesh.streamVersion(MeshStream::Positions);
+        const auto geometryEdits = Mesh::GeometryEdits();
+        ASSERT_TRUE(mesh.ReplaceIndices(e.first, e.count, e.values));
+        EXPECT_EQ(mesh.GetIndices(0), e.expected);
+        EXPECT_GT(mesh.streamVersion(MeshStream::Indices), indices);
+        EXPECT_EQ(mesh.streamVersion(MeshStream::Positions), positions);
+        EXPECT_EQ(Mesh::GeometryEdits(), geometryEdits + 1);
+    }
+    EXPECT_EQ(mesh.GetIndices(0).data(), storage) << "the list stayed within its capacity";
+    EXPECT_EQ(mesh.GetTopology(0), MeshTopology::Quads);
+
+    const std::vector<int> kept = mesh.GetIndices(0);
+    const auto version = mesh.version();
+    const std::vector<int> outside{0, 1, 2, 8};
+    const std::vector<int> negative{0, -1, 2, 3};
+    const std::vector<int> three{0, 1, 2};
+    struct Case {
+        const char* what;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"an index beyond the vertices", mesh.ReplaceIndices(8, 0, outside)},
+        {"a negative index", mesh.ReplaceIndices(0, 4, negative)},
+        {"not whole quads", mesh.ReplaceIndices(8, 0, three)},
+        {"a range not on a quad", mesh.ReplaceIndices(2, 4, {})},
+        {"a range past the end", mesh.ReplaceIndices(4, 8, {})},
+        {"a start past the end", mesh.ReplaceIndices(12, 0, outside)},
+        {"no such sub-mesh", mesh.ReplaceIndices(0, 0, outside, 1)},
+        {"values from the list itself", mesh.ReplaceIndices(0, 0, std::span(mesh.GetIndices(0)).first(4))},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.ok) << c.what;
+    EXPECT_EQ(log.Count(LogType::Error), std::size(cases));
+    EXPECT_EQ(mesh.version(), version);
+    EXPECT_EQ(mesh.GetIndices(0), kept);
+}
+
+// Equal as stored, bit for bit (so a zero's sign counts), a NaN matching a NaN.
 bool SameFloat(float a, float b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
+           (std::isnan(a) && std::isnan(b));
 }
 
 TEST(MeshTest, BoundsFollowingInPlaceEditsMatchAFullPass) {
@@ -172,28 +235,38 @@ TEST(MeshTest, BoundsFollowingInPlaceEditsMatchAFullPass) {
         bool flatY;      // every vertex on one face, as a mark on a flat road
         bool shrinking;  // edits pull the vertices inwards, so faces are left behind
         bool nan;        // a NaN now and then
+        std::size_t vertexCount;
+        bool zeros;  // many coordinates of zero, of either sign
     };
     const Case cases[] = {
-        {"random", false, false, false},
-        {"flat", true, false, false},
-        {"shrinking", false, true, false},
-        {"with NaNs", false, false, true},
+        {"random", false, false, false, 40, false},
+        {"flat", true, false, false, 40, false},
+        {"shrinking", false, true, false, 40, false},
+        {"with NaNs", false, false, true, 40, false},
+        {"many runs", false, false, false, 333, false},
+        {"many runs, flat", true, false, false, 333, false},
+        {"many runs, shrinking", false, true, false, 333, false},
+        {"many runs, with NaNs", false, false, true, 333, false},
+        {"signed zeros", false, false, false, 333, true},
     };
     for (const Case& c : cases) {
         std::uint32_t seed = 12345;
-        auto next = [&seed] {
+        auto next = [&seed, &c] {
             seed = seed * 1664525u + 1013904223u;
-            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 20.0f - 10.0f;
+            const float value = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 20.0f - 10.0f;
+            if (c.zeros && (seed >> 4) % 3 == 0) return (seed >> 6) % 2 == 0 ? 0.0f : -0.0f;
+            return value;
         };
         Mesh mesh;
-        std::vector<Vector3> vertices(40);
+        std::vector<Vector3> vertices(c.vertexCount);
         for (Vector3& v : vertices)
             v = Vector3(next(), c.flatY ? 0.5f : next(), next());
         mesh.SetVertices(vertices);
         mesh.RecalculateBounds();
         for (int step = 1; step <= 400; ++step) {
-            const auto first = static_cast<std::size_t>(std::fabs(next()) * 3.7f);
             const std::size_t count = 1 + static_cast<std::size_t>(step % 3);
+            const auto first = static_cast<std::size_t>(std::fabs(next()) *
+                                                        static_cast<float>(c.vertexCount - count) / 10.0f);
             std::vector<Vector3> values(count);
             const float scale = c.shrinking ? 1.0f - static_cast<float>(step) / 500.0f : 1.0f;
             for (Vector3& v : values)
@@ -202,11 +275,22 @@ TEST(MeshTest, BoundsFollowingInPlaceEditsMatchAFullPass) {
             ASSERT_TRUE(mesh.UpdateVertices(first, values)) << c.what;
             const std::shared_ptr<Mesh> full = mesh.Copy();
             full->RecalculateBounds();
+            // One pass over every vertex in order, as the box is defined.
+            Vector3 mn = mesh.vertices().front();
+            Vector3 mx = mn;
+            for (const Vector3& v : mesh.vertices()) {
+                mn = Vector3::Min(mn, v);
+                mx = Vector3::Max(mx, v);
+            }
+            Bounds onePass;
+            onePass.SetMinMax(mn, mx);
             for (int axis = 0; axis < 3; ++axis) {
-                ASSERT_TRUE(SameFloat(mesh.bounds().min()[axis], full->bounds().min()[axis]))
-                    << c.what << " step " << step << " axis " << axis;
-                ASSERT_TRUE(SameFloat(mesh.bounds().max()[axis], full->bounds().max()[axis]))
-                    << c.what << " step " << step << " axis " << axis;
+                for (const Bounds* b : {&mesh.bounds(), &full->bounds()}) {
+                    ASSERT_TRUE(SameFloat(b->min()[axis], onePass.min()[axis]))
+                        << c.what << " step " << step << " axis " << axis;
+                    ASSERT_TRUE(SameFloat(b->max()[axis], onePass.max()[axis]))
+                        << c.what << " step " << step << " axis " << axis;
+                }
             }
         }
     }

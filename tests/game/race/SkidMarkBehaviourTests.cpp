@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/core/CreationBatch.h"
@@ -184,6 +186,101 @@ TEST_F(SkidMarkTest, TheMeshWrittenPairByPairMatchesOneBuiltFromTheWholeRing) {
     }
     EXPECT_GT(joins, 300);
     EXPECT_GT(DrawnQuads(), 0);
+}
+
+// The quad list built afresh from the ring at every pair that joins the one before it, as a mark kept it
+// before it learnt to write only what changed: the reference the mesh's list must match.
+struct WholeRingQuads {
+    explicit WholeRingQuads(int segmentCountMax)
+        : n(segmentCountMax), skips(static_cast<std::size_t>(segmentCountMax) + 1, false) {}
+
+    int Looped(int pos) const { return ((pos % (n + 1)) + n + 1) % (n + 1); }
+
+    void Lay() {
+        skips[static_cast<std::size_t>(Looped(current))] = first;
+        if (!first) Rebuild();
+        first = false;
+        ++current;
+        if (current > n) {
+            current = 0;
+            start = 1;
+        } else if (quads.size() == 4 * static_cast<std::size_t>(n)) {
+            ++start;
+        }
+    }
+
+    void Rebuild() {
+        const int count = start < current ? current - start : n;
+        quads.assign(4 * static_cast<std::size_t>(count), 0);
+        for (int i = 0; i < count; ++i) {
+            const int k0 = Looped(start + i);
+            const int k1 = Looped(start + i + 1);
+            if (skips[static_cast<std::size_t>(k1)]) continue;
+            const auto q = 4 * static_cast<std::size_t>(i);
+            quads[q] = 2 * k1;
+            quads[q + 1] = 2 * k1 + 1;
+            quads[q + 2] = 2 * k0 + 1;
+            quads[q + 3] = 2 * k0;
+        }
+    }
+
+    void Reset() {
+        quads.clear();
+        current = 0;
+        start = 0;
+    }
+
+    int n;
+    std::vector<bool> skips;
+    std::vector<int> quads;
+    int current = 0;
+    int start = 0;
+    bool first = true;
+};
+
+TEST_F(SkidMarkTest, TheQuadsWrittenPieceByPieceMatchTheWholeRingBuiltAfresh) {
+    // Long random drives over rings small and full-sized: pauses of every length (a pair between two
+    // switch-offs too), steps that lay nothing, resets after a switch-off and while laying, and wrap after
+    // wrap. After every frame the mesh holds exactly the list built afresh from the ring.
+    for (const float maxDistance : {1.0f, 3.0f, 100.0f}) {
+        Make(maxDistance);
+        world.Tick(0.0f);
+        WholeRingQuads reference(mark->SegmentCountMax());
+        std::mt19937 random(static_cast<unsigned>(maxDistance * 10.0f));
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const std::uint64_t indicesBefore = mark->MarkMesh()->streamVersion(Engine::MeshStream::Indices);
+        int laid = 0;
+        const int* storage = nullptr;
+        for (int frame = 0; frame < 6000; ++frame) {
+            if (unit(random) < (mark->Emitting() ? 0.02f : 0.15f)) {
+                mark->SetEmitting(!mark->Emitting());
+                if (!mark->Emitting()) reference.first = true;
+            }
+            if (unit(random) < 0.001f) {
+                if (unit(random) < 0.5f) {
+                    mark->SetEmitting(false);
+                    reference.first = true;
+                }
+                mark->Reset();
+                reference.Reset();
+            }
+            const int before = mark->CurrentSegmentIndex();
+            source->SetPosition(source->position() + Vector3(unit(random) - 0.5f, 0.0f, unit(random) * 0.9f));
+            world.Tick(0.02f);
+            if (mark->CurrentSegmentIndex() != before) {
+                reference.Lay();
+                ++laid;
+            }
+            ASSERT_EQ(mark->CurrentSegmentIndex(), reference.current) << maxDistance << " frame " << frame;
+            ASSERT_EQ(mark->CurrentSegmentIndexStart(), reference.start) << maxDistance << " frame " << frame;
+            ASSERT_EQ(Quads(), reference.quads) << maxDistance << " frame " << frame;
+            // Reserved for the whole ring at the first quad, the list never moves again, resets included.
+            if (storage == nullptr) storage = Quads().data();
+            ASSERT_EQ(Quads().data(), storage) << maxDistance << " frame " << frame;
+        }
+        EXPECT_GT(laid, 8 * (mark->SegmentCountMax() + 1)) << "the ring wrapped many times";
+        EXPECT_GT(mark->MarkMesh()->streamVersion(Engine::MeshStream::Indices), indicesBefore);
+    }
 }
 
 TEST_F(SkidMarkTest, NothingIsLaidWithoutASource) {
