@@ -156,13 +156,22 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
+void Transform::MarkWorldStampDirty() {
+    if (worldStampDirty_) return;
+    worldStampDirty_ = true;
+    for (Transform* child : children_)
+        child->MarkWorldStampDirty();
+}
+
 std::uint64_t Transform::RefreshWorldPoseStamp() const {
+    // The parent is found first (clean ancestors are field reads), so a clean transform's ancestors are
+    // clean.
     worldStamp_ = parent_ ? std::max(ownPoseStamp_, parent_->worldPoseStamp()) : ownPoseStamp_;
-    worldStampCheckedAt_ = s_poseChanges;
+    worldStampDirty_ = false;
     return worldStamp_;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+const Matrix4x4& Transform::localToWorldMatrix() const {
     const std::uint64_t stamp = worldPoseStamp();
     if (worldMatrixStamp_ == stamp) return worldMatrix_;
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -180,7 +189,7 @@ void Transform::RefreshWorldInverse() const {
     worldInverseStamp_ = stamp;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
+const Matrix4x4& Transform::worldToLocalMatrix() const {
     RefreshWorldInverse();
     return worldInverse_;
 }

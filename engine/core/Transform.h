@@ -67,19 +67,19 @@ class Transform : public Component {
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
 
-    // Kept from one call to the next until this transform's or an ancestor's pose or parent changes.
-    Matrix4x4 localToWorldMatrix() const;
+    // Kept from one call to the next until this transform's or an ancestor's pose or parent changes. The
+    // reference is to the kept matrix: copy it to hold it across a change.
+    const Matrix4x4& localToWorldMatrix() const;
     // Changes whenever any transform's local pose or parent changes: a value derived from world matrices
     // under one stamp still holds while the stamp is the same.
     static std::uint64_t PoseStamp() { return s_poseChanges; }
     // Changes whenever this transform's or an ancestor's local pose or parent changes, and only then: a value
     // derived from this world matrix under one stamp holds while this stamp is the same, whatever other
-    // transforms do. It walks the parent chain only when some pose changed since it last did.
-    std::uint64_t worldPoseStamp() const {
-        return worldStampCheckedAt_ == s_poseChanges ? worldStamp_ : RefreshWorldPoseStamp();
-    }
-    // Kept, like the world matrix, until this transform's or an ancestor's pose or parent changes.
-    Matrix4x4 worldToLocalMatrix() const;
+    // transforms do. A field read unless this chain changed since the last query.
+    std::uint64_t worldPoseStamp() const { return worldStampDirty_ ? RefreshWorldPoseStamp() : worldStamp_; }
+    // Kept, like the world matrix, until this transform's or an ancestor's pose or parent changes (and
+    // referred to the same way).
+    const Matrix4x4& worldToLocalMatrix() const;
     // The determinant of the world matrix, kept with its inverse.
     float worldDeterminant() const;
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
@@ -111,19 +111,31 @@ class Transform : public Component {
     // Every change of any transform's local pose or parent counts here, so that a world matrix computed since
     // the last change still holds.
     static void PoseChanged() { ++s_poseChanges; }
-    // A change of this transform's own local pose or parent.
+    // A change of this transform's own local pose or parent: its world stamp, and every descendant's, must be
+    // found again.
     void Moved() {
         PoseChanged();
         ownPoseStamp_ = s_poseChanges;
+        worldStampDirty_ = true;
+        // The children are visited even when this one was dirty already: a caller that relinks children
+        // directly (a replaced transform) reports it through this one's Moved. A dead transform's list may
+        // name freed ones (its live children are unlinked and report their own move); a live one's are live.
+        if (IsAlive()) {
+            for (Transform* child : children_)
+                child->MarkWorldStampDirty();
+        }
     }
+    // Marks this subtree's world stamps stale. A dirty transform's descendants are all dirty, so the walk
+    // stops at one.
+    void MarkWorldStampDirty();
     static inline std::uint64_t s_poseChanges = 1;
     // The global count at this transform's last own change (a fresh count at creation, so that nothing made
     // earlier mistakes it for one it knew).
     std::uint64_t ownPoseStamp_ = ++s_poseChanges;
     std::uint64_t RefreshWorldPoseStamp() const;
-    // The world pose stamp, and the global count it was found under.
+    // The world pose stamp, valid while not dirty (a move of this transform or an ancestor marks it).
     mutable std::uint64_t worldStamp_ = 0;
-    mutable std::uint64_t worldStampCheckedAt_ = 0;
+    mutable bool worldStampDirty_ = true;
     mutable Matrix4x4 worldMatrix_;
     mutable std::uint64_t worldMatrixStamp_ = 0;
     void RefreshWorldInverse() const;

@@ -90,18 +90,10 @@ bool ParticleSystem::isEmitting() const {
 
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0.0f) || paused_) return;
+    // Stopped with nothing alive: a step changes nothing.
+    if (!playing_ && particles_.empty()) return;
 
-    Vector3 gravity = kGravity * gravityModifier_;
-    if (space_ == ParticleSimulationSpace::Local) gravity = transform()->InverseTransformVector(gravity);
-    std::size_t kept = 0;
-    for (Particle& p : particles_) {
-        p.age += seconds;
-        if (p.age >= p.lifetime) continue;
-        p.velocity += gravity * seconds;
-        p.position += p.velocity * seconds;
-        particles_[kept++] = p;
-    }
-    particles_.resize(kept);
+    if (!particles_.empty()) StepParticles(seconds);
 
     if (!playing_) return;
     if (!cycleDone_) {
@@ -121,6 +113,27 @@ void ParticleSystem::Simulate(float seconds) {
         if (!cycleDone_) EmitOver(from, to);
     }
     if (cycleDone_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::StepParticles(float seconds) {
+    // A zero modifier adds nothing, so the world inverse (of a transform that may move every step) is only
+    // found when gravity acts.
+    const bool gravityActs = gravityModifier_ != 0.0f;
+    Vector3 gravity = kGravity * gravityModifier_;
+    if (gravityActs && space_ == ParticleSimulationSpace::Local)
+        gravity = transform()->InverseTransformVector(gravity);
+    const Vector3 gravityStep = gravity * seconds;
+    // Survivors move down over the dead in place; a particle is copied only once one before it has died.
+    Particle* out = particles_.data();
+    for (Particle& p : particles_) {
+        p.age += seconds;
+        if (p.age >= p.lifetime) continue;
+        if (gravityActs) p.velocity += gravityStep;
+        p.position += p.velocity * seconds;
+        if (out != &p) *out = p;
+        ++out;
+    }
+    particles_.resize(static_cast<std::size_t>(out - particles_.data()));
 }
 
 void ParticleSystem::EmitOver(float from, float to) {
@@ -144,6 +157,8 @@ void ParticleSystem::Emit(int count) {
                           ? static_cast<std::size_t>(maxParticles_) - particles_.size()
                           : 0;
     count = static_cast<int>(std::min(static_cast<std::size_t>(std::max(count, 0)), room));
+    // Most steps of a steady rate make nothing; the world pose below is only needed for a new particle.
+    if (count == 0) return;
     // Grown ahead, and never past the cap, so that a system reaching a new peak reallocates only now and
     // then.
     const std::size_t needed = particles_.size() + static_cast<std::size_t>(count);

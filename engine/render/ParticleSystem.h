@@ -143,6 +143,8 @@ class ParticleSystem : public Behaviour {
     void Update() override;
 
   private:
+    // Ages, accelerates and moves the live particles by one step, dropping those whose life is over.
+    void StepParticles(float seconds);
     void Emit(int count);
     void EmitOver(float from, float to);
     float NextFloat();

@@ -207,6 +207,57 @@ TEST_F(ParticleSystemTest, SeededRunsRepeatAndSpacesAndGravityApply) {
     EXPECT_NEAR(drawn[1].position.y, -9.81f * kStep * kStep, 1e-5f);
 }
 
+TEST_F(ParticleSystemTest, LocalGravityFollowsTheObjectsTurnAndTheDeadLeaveTheOthersInOrder) {
+    // Turned 90 degrees about Z, the object's local +X points down: local-space gravity pulls along it.
+    ParticleSystem* turned = MakeSystem("Turned");
+    turned->transform()->SetRotation(Quaternion::Euler({0, 0, -90}));
+    turned->SetBursts({{0.0f, 1}});
+    turned->SetGravityModifier(2);
+    Frames(2);  // made at the end of the first, pulled once in the second
+    ASSERT_EQ(turned->particleCount(), 1u);
+    const float pull = 2 * 9.81f * kStep;
+    EXPECT_NEAR(std::fabs(turned->particles()[0].velocity.x), pull, 1e-4f);
+    EXPECT_NEAR(turned->particles()[0].velocity.y, 0.0f, 1e-4f);
+    const Vector3 down = turned->transform()->InverseTransformDirection({0, -1, 0}) * pull;
+    EXPECT_NEAR((turned->particles()[0].velocity - down).magnitude(), 0.0f, 1e-4f);
+    turned->transform()->SetRotation(Quaternion::Euler({0, 0, 90}));  // local down is the other way now
+    Frames(1);
+    EXPECT_NEAR(turned->particles()[0].velocity.magnitude(), 0.0f, 1e-4f);
+
+    // Lifetimes drawn at random end out of emission order; a step keeps the survivors as they were, moved.
+    ParticleSystem* ps = MakeSystem();
+    ps->SetRandomSeed(3);
+    ps->SetStartLifetime(ParticleRange(0.1f, 1.0f));
+    ps->SetStartSpeed(ParticleRange(1, 2));
+    ps->SetRateOverTime(80);
+    Frames(4);
+    ps->Stop();
+    const std::vector<Particle> before = ps->particles();
+    ASSERT_GT(before.size(), 10u);
+    std::vector<Particle> expected;
+    for (Particle p : before) {
+        p.age += kStep;
+        if (p.age >= p.lifetime) continue;
+        p.position += p.velocity * kStep;
+        expected.push_back(p);
+    }
+    ASSERT_LT(expected.size(), before.size());
+    ASSERT_FALSE(expected.empty());
+    Frames(1);
+    ASSERT_EQ(ps->particleCount(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(ps->particles()[i].position, expected[i].position);
+        EXPECT_EQ(ps->particles()[i].lifetime, expected[i].lifetime);
+    }
+    // Once the last is gone a stopped system is idle; playing again starts its cycle afresh.
+    Frames(8);
+    EXPECT_FALSE(ps->IsAlive());
+    ps->Play();
+    EXPECT_EQ(ps->time(), 0.0f);
+    Frames(1);
+    EXPECT_EQ(ps->particleCount(), 10u);  // 80 a second for 1/8 s
+}
+
 TEST_F(ParticleSystemTest, UnusableSettingsEmitNothingAndLongStepsEnd) {
     ParticleSystem* ps = MakeSystem();
     ps->SetRateOverTime(std::nanf(""));
