@@ -26,6 +26,9 @@ void ParticleSystem::Awake() {
         rng_ = seed_;
     }
     gameObject()->world()->Service<RenderSystem>().AddParticleSystem(this);
+    // A copy of a set-up system (an effect's instance, made at load) knows its settings here: its storage is
+    // made now rather than at its first emission, mid-race.
+    Reserve();
 }
 
 void ParticleSystem::OnDestroy() {
@@ -152,6 +155,27 @@ void ParticleSystem::EmitOver(float from, float to) {
     Emit(count);
 }
 
+std::size_t ParticleSystem::SteadyPeak() const {
+    // Twice what a steady rate keeps alive over the longest lifetime, with every burst of a cycle, so that
+    // the storage reserved up front holds what the system will hold later on (a long race must not
+    // reallocate when a system first reaches its usual count there). Settings changed later still grow it
+    // geometrically.
+    constexpr std::size_t kFloor = 32;
+    constexpr double kCeiling = 1 << 20;
+    const double rate = std::isfinite(rateOverTime_) && rateOverTime_ > 0.0f ? rateOverTime_ : 0.0;
+    const double life =
+        std::isfinite(startLifetime_.max) && startLifetime_.max > 0.0f ? startLifetime_.max : 0.0;
+    double peak = std::ceil(rate * life);
+    for (const ParticleBurst& burst : bursts_)
+        peak += std::max(burst.count, 0);
+    peak = std::min(2.0 * peak, kCeiling);
+    return std::max(kFloor, static_cast<std::size_t>(peak));
+}
+
+void ParticleSystem::Reserve() {
+    particles_.reserve(std::min(static_cast<std::size_t>(maxParticles_), SteadyPeak()));
+}
+
 void ParticleSystem::Emit(int count) {
     const auto room = static_cast<std::size_t>(maxParticles_) > particles_.size()
                           ? static_cast<std::size_t>(maxParticles_) - particles_.size()
@@ -163,9 +187,10 @@ void ParticleSystem::Emit(int count) {
     // then.
     const std::size_t needed = particles_.size() + static_cast<std::size_t>(count);
     if (needed > particles_.capacity()) {
-        constexpr std::size_t kFirstReserve = 32;
-        particles_.reserve(std::min(static_cast<std::size_t>(maxParticles_),
-                                    std::max({needed, 2 * particles_.capacity(), kFirstReserve})));
+        if (particles_.capacity() == 0) Reserve();
+        if (needed > particles_.capacity())
+            particles_.reserve(std::min(static_cast<std::size_t>(maxParticles_),
+                                        std::max(needed, 2 * particles_.capacity())));
     }
     const bool world = space_ == ParticleSimulationSpace::World;
     const Transform* t = transform();

@@ -146,6 +146,10 @@ class ParticleSystem : public Behaviour {
     // Ages, accelerates and moves the live particles by one step, dropping those whose life is over.
     void StepParticles(float seconds);
     void Emit(int count);
+    // About what these settings keep alive at once (before the cap), and storage for that many, reserved at
+    // creation and again at a first emission.
+    std::size_t SteadyPeak() const;
+    void Reserve();
     void EmitOver(float from, float to);
     float NextFloat();
     float Draw(const ParticleRange& range);

@@ -46,6 +46,12 @@ void SkidMarkBehaviour::Awake() {
     renderer_ = GetComponent<Engine::MeshRenderer>();
     if (!renderer_) renderer_ = gameObject()->AddComponent<Engine::MeshRenderer>();
     meshFilter_->SetSharedMesh(mesh_);
+    // The mesh's storage is made now, at load, so that a mark first laid mid-race allocates nothing: the
+    // ring's pairs (all at the origin, drawn by no quad yet) and an empty quad list with room for the whole
+    // ring.
+    mesh_->SetVertices(vertices_);
+    mesh_->SetUVs(mapping_);
+    Reset();
 }
 
 void SkidMarkBehaviour::SetEmitting(bool emitting) {

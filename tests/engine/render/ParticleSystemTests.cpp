@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -125,6 +126,37 @@ TEST_F(ParticleSystemTest, StopPauseClearAndTheEmissionSwitch) {
     ps->Clear();
     EXPECT_EQ(ps->particleCount(), 0u);
     EXPECT_TRUE(ps->isPlaying());
+}
+
+TEST_F(ParticleSystemTest, StorageForTheUsualCountIsMadeAtCreationSoEmittingNeverMovesIt) {
+    // Set up before creation, as an effect's copy is: 40 a second living up to 1 s keep about 40 alive.
+    ParticleSystem* steady = nullptr;
+    ParticleSystem* capped = nullptr;
+    {
+        CreationBatch batch;
+        steady = GameObject::Create("Steady")->AddComponent<ParticleSystem>();
+        steady->SetRateOverTime(40);
+        steady->SetStartLifetime(ParticleRange(0.5f, 1.0f));
+        steady->SetMaxParticles(200);
+        capped = GameObject::Create("Capped")->AddComponent<ParticleSystem>();
+        capped->SetRateOverTime(400);
+        capped->SetStartLifetime(2.0f);
+        capped->SetMaxParticles(50);
+    }
+    EXPECT_GE(steady->particles().capacity(), 40u);
+    EXPECT_LE(steady->particles().capacity(), 200u);
+    EXPECT_EQ(capped->particles().capacity(), 50u);
+    const Particle* steadyStorage = steady->particles().data();
+    const Particle* cappedStorage = capped->particles().data();
+    std::size_t peak = 0;
+    for (int i = 0; i < 80; ++i) {
+        world.Tick(kStep);
+        peak = std::max(peak, steady->particleCount());
+        ASSERT_EQ(steady->particles().data(), steadyStorage) << "step " << i;
+        ASSERT_EQ(capped->particles().data(), cappedStorage) << "step " << i;
+    }
+    EXPECT_GE(peak, 30u);
+    EXPECT_EQ(capped->particleCount(), 50u);
 }
 
 TEST_F(ParticleSystemTest, AOneShotCycleEndsAndStopsOnceItsParticlesAreGone) {

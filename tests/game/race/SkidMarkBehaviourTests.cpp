@@ -250,7 +250,11 @@ TEST_F(SkidMarkTest, TheQuadsWrittenPieceByPieceMatchTheWholeRingBuiltAfresh) {
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         const std::uint64_t indicesBefore = mark->MarkMesh()->streamVersion(Engine::MeshStream::Indices);
         int laid = 0;
-        const int* storage = nullptr;
+        // Made at load with room for the whole ring, the quad list and the pairs never move, resets included.
+        const int* storage = Quads().data();
+        const Vector3* pairStorage = mark->MarkMesh()->vertices().data();
+        ASSERT_NE(storage, nullptr);
+        ASSERT_NE(pairStorage, nullptr);
         for (int frame = 0; frame < 6000; ++frame) {
             if (unit(random) < (mark->Emitting() ? 0.02f : 0.15f)) {
                 mark->SetEmitting(!mark->Emitting());
@@ -274,9 +278,8 @@ TEST_F(SkidMarkTest, TheQuadsWrittenPieceByPieceMatchTheWholeRingBuiltAfresh) {
             ASSERT_EQ(mark->CurrentSegmentIndex(), reference.current) << maxDistance << " frame " << frame;
             ASSERT_EQ(mark->CurrentSegmentIndexStart(), reference.start) << maxDistance << " frame " << frame;
             ASSERT_EQ(Quads(), reference.quads) << maxDistance << " frame " << frame;
-            // Reserved for the whole ring at the first quad, the list never moves again, resets included.
-            if (storage == nullptr) storage = Quads().data();
             ASSERT_EQ(Quads().data(), storage) << maxDistance << " frame " << frame;
+            ASSERT_EQ(mark->MarkMesh()->vertices().data(), pairStorage) << maxDistance << " frame " << frame;
         }
         EXPECT_GT(laid, 8 * (mark->SegmentCountMax() + 1)) << "the ring wrapped many times";
         EXPECT_GT(mark->MarkMesh()->streamVersion(Engine::MeshStream::Indices), indicesBefore);
