@@ -44,9 +44,21 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     const float hx = xDeg * Mathf::Deg2Rad * 0.5f;
     const float hy = yDeg * Mathf::Deg2Rad * 0.5f;
     const float hz = zDeg * Mathf::Deg2Rad * 0.5f;
-    const float sx = std::sin(hx), cx = std::cos(hx);
-    const float sy = std::sin(hy), cy = std::cos(hy);
-    const float sz = std::sin(hz), cz = std::cos(hz);
+    // A zero angle (most calls turn about one or two axes) skips its sine and cosine: sin(+-0) is +-0 and
+    // cos(+-0) is 1, so the result is the same float either way.
+    auto sinCos = [](float half, float& s, float& c) {
+        if (half == 0.0f) {
+            s = half;
+            c = 1.0f;
+        } else {
+            s = std::sin(half);
+            c = std::cos(half);
+        }
+    };
+    float sx, cx, sy, cy, sz, cz;
+    sinCos(hx, sx, cx);
+    sinCos(hy, sy, cy);
+    sinCos(hz, sz, cz);
     // Expanded qY * qX * qZ.
     return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
             cy * cx * cz + sy * sx * sz};

@@ -105,6 +105,9 @@ std::optional<Spline> Spline::Build(std::vector<SplinePoint> points, bool closed
         }
     }
     spline.length_ = static_cast<float>(sum);
+    for (std::size_t k = 0; k < kLengthSteps; ++k)
+        spline.maxStepLength_ =
+            std::max(spline.maxStepLength_, spline.cumulative_[k + 1] - spline.cumulative_[k]);
 
     // Where each step's segment is, and which steps each even slice of the length holds, so that a search
     // only bisects the few steps of one slice.

@@ -42,6 +42,9 @@ class Spline {
     const std::vector<SplinePoint>& points() const { return points_; }
     // Metres along the curve, measured in kLengthSteps steps.
     float length() const { return length_; }
+    // The longest of the kLengthSteps chords, metres: how far apart two fractions within one step may lie
+    // beyond what their difference of length says.
+    float maxStepLength() const { return maxStepLength_; }
 
     // At fraction f of the length from the first point: on an open curve f is clamped to 0..1, on a closed
     // one it wraps round (1.25 is 0.25). NaN reads as 0.
@@ -78,6 +81,7 @@ class Spline {
     std::vector<std::uint32_t>
         slices_;  // the step at the start of each of kSlices even slices, then the last
     float length_ = 0.0f;
+    float maxStepLength_ = 0.0f;
 };
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "game/race/CarBehaviour.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Time.h"
@@ -22,6 +24,9 @@ namespace {
 
 // Degrees wrapped into [0, 360).
 float Wrap360(float degrees) {
+    // A wheel turns less than a full turn a step: below 720 the remainder is one exact subtraction (the
+    // difference of two floats within a factor of two of each other), the same float fmod gives.
+    if (degrees >= 0.0f && degrees < 720.0f) return degrees >= 360.0f ? degrees - 360.0f : degrees;
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f) wrapped += 360.0f;
     return wrapped >= 360.0f ? 0.0f : wrapped;
@@ -111,6 +116,11 @@ void CarBehaviour::MoveTo(const Vector3& position, const Quaternion& orientation
 }
 
 void CarBehaviour::SpinWheels(float linearMeters, float backMultiplier, float frontMultiplier) {
+    // Wheels of one size driven alike share their angle: the rotation of an angle already built this call is
+    // reused (the same angle gives the same rotation).
+    float builtAngle = 0.0f;
+    Quaternion built;
+    bool haveBuilt = false;
     for (int w = 0; w < kWheelCount; ++w) {
         const float radius = wheelRadii_[w];
         // A wheel without a measurable radius cannot roll: it keeps its angle rather than turn by infinity.
@@ -118,15 +128,21 @@ void CarBehaviour::SpinWheels(float linearMeters, float backMultiplier, float fr
         const float multiplier = (w == FrontLeft || w == FrontRight) ? frontMultiplier : backMultiplier;
         const float turn = linearMeters / (2.0f * Mathf::PI * radius) * 360.0f * multiplier;
         wheelAngles_[w] = Wrap360(wheelAngles_[w] + turn);
-        if (wheels_[w])
-            wheels_[w]->transform()->SetLocalRotation(Quaternion::Euler(wheelAngles_[w], 0.0f, 0.0f));
+        if (!wheels_[w]) continue;
+        if (!haveBuilt ||
+            std::bit_cast<std::uint32_t>(builtAngle) != std::bit_cast<std::uint32_t>(wheelAngles_[w])) {
+            builtAngle = wheelAngles_[w];
+            built = Quaternion::Euler(builtAngle, 0.0f, 0.0f);
+            haveBuilt = true;
+        }
+        wheels_[w]->transform()->SetLocalRotation(built);
     }
 }
 
 void CarBehaviour::SetWheelSteeringDegrees(float degrees) {
+    const Quaternion steer = Quaternion::Euler(0.0f, degrees, 0.0f);
     for (Wheel w : {FrontLeft, FrontRight}) {
-        if (wheelSteers_[w])
-            wheelSteers_[w]->transform()->SetLocalRotation(Quaternion::Euler(0.0f, degrees, 0.0f));
+        if (wheelSteers_[w]) wheelSteers_[w]->transform()->SetLocalRotation(steer);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "framework/core/Utils/Math.h"
 #include "game/race/RaceCameraBehaviour.h"
 #include "game/race/TurnBehaviour.h"
 
@@ -148,14 +149,39 @@ bool CircuitBehaviour::IsCarAtTurnBeginDistance(float carTrackPos, float distanc
     const bool road = spline != nullptr && length > 0.0f;
     const Engine::Matrix4x4 toWorld = road ? shape->transform()->localToWorldMatrix() : Engine::Matrix4x4();
     constexpr float kLast = static_cast<float>(kTurnProbeCount - 1);
-    for (int i = 0; i < kTurnProbeCount; ++i) {
+    auto probe = [&](int i) {
         const float fraction = (carTrackPos + (1.0f - static_cast<float>(i) / kLast) * distance) / length;
         const Vector3 centre =
             road ? toWorld.MultiplyPoint3x4(spline->PointAtFraction(SplineFraction(fraction)))
                  : Vector3::zero();
-        if (turn->IsPointInsideStart(centre + Vector3(0.0f, kTurnProbeHeight, 0.0f))) return true;
+        return centre + Vector3(0.0f, kTurnProbeHeight, 0.0f);
+    };
+    const Vector3 nearest = probe(kTurnProbeCount - 1);  // the car's own point
+    if (turn->IsPointInsideStart(nearest)) return true;
+    if (road && FarFromStart(*turn, *spline, nearest, distance)) return false;
+    for (int i = 0; i < kTurnProbeCount - 1; ++i) {
+        if (turn->IsPointInsideStart(probe(i))) return true;
     }
     return false;
+}
+
+bool CircuitBehaviour::FarFromStart(const TurnBehaviour& turn, const Engine::Spline& spline,
+                                    const Vector3& nearest, float distance) const {
+    const Engine::BoxCollider* box = turn.Begin();
+    // A loop on an open spline jumps from its end to its start: probes there may lie anywhere.
+    if (box == nullptr || (isLoop_ && !spline.closed())) return false;
+    // Every probe lies on the road within |distance| metres of track (plus a step either side, as the
+    // fractions land within steps) of the nearest one, and no point is further from it in a straight line
+    // than along the road. The bound is doubled and widened by a metre, and by a thousandth of the
+    // coordinates against the rounding of the exact test, so that a rejected stretch certainly misses the
+    // box.
+    Vector3 centre;
+    float radius = 0.0f;
+    TessaroPlatform::Utils::Math::BoxBoundingSphere(*box, centre, radius);
+    const float reach = 2.0f * (std::fabs(distance) + 2.0f * spline.maxStepLength()) + 1.0f +
+                        0.001f * (nearest.magnitude() + centre.magnitude());
+    // A NaN anywhere fails the test and keeps the probes.
+    return Vector3::Distance(nearest, centre) > radius + reach;
 }
 
 }  // namespace Game::Race

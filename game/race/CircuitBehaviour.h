@@ -82,6 +82,10 @@ class CircuitBehaviour : public Engine::Behaviour {
     // also the bend sense for the look-ahead.
     bool Frame(float t, float directionDistance, bool bend, Engine::Vector3& point, Engine::Vector3& forward,
                float& twist, float& direction) const;
+    // Whether the start zone of `turn` lies so far from the car's probe `nearest` that no probe of a stretch
+    // `distance` long can reach it.
+    bool FarFromStart(const TurnBehaviour& turn, const Engine::Spline& spline, const Engine::Vector3& nearest,
+                      float distance) const;
     // The centre line's world point at fraction t; the origin without a spline.
     Engine::Vector3 CentrePoint(float t) const;
     // The spline's fraction along it (not along travel) for the normalised track position t.

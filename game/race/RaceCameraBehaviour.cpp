@@ -191,9 +191,20 @@ void RaceCameraBehaviour::UpdateCamera(float incSeconds, RaceState /*userRaceSta
     cam->SetPositionAndRotation(cam->position() + camShakePosAdd_, cam->rotation() * camShakeRotAdd_);
 
     if (normalTime) {
-        cameraPosLocalCar_ = car->InverseTransformPoint(cam->position());
-        cameraRotLocalCar_ = Quaternion::Inverse(car->rotation()) * cam->rotation();
+        // The poses are kept as they are and the camera's pose relative to the car is worked out only once
+        // time slows: inverting the car's matrix every step would be wasted while time runs normally. The
+        // inverse of the kept matrix is the same float as the car's inverse then.
+        heldCarToWorld_ = car->localToWorldMatrix();
+        heldCarRot_ = car->rotation();
+        heldCameraPos_ = cam->position();
+        heldCameraRot_ = cam->rotation();
+        heldPoseRelative_ = false;
     } else if (view_ == View::BehindCar || view_ == View::SideCar) {
+        if (!heldPoseRelative_) {
+            cameraPosLocalCar_ = heldCarToWorld_.inverse().MultiplyPoint3x4(heldCameraPos_);
+            cameraRotLocalCar_ = Quaternion::Inverse(heldCarRot_) * heldCameraRot_;
+            heldPoseRelative_ = true;
+        }
         cam->SetPositionAndRotation(car->TransformPoint(cameraPosLocalCar_),
                                     car->rotation() * cameraRotLocalCar_);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
@@ -98,8 +99,15 @@ class RaceCameraBehaviour : public Engine::Behaviour {
     bool uberNitroEnabled_ = false;
     float driftEffectIntensity_ = 0.0f;
     float uberNitroEffectIntensity_ = 0.0f;
+    // The camera's pose relative to the car at the last normal-time step, found from the held poses when
+    // first needed.
     Engine::Vector3 cameraPosLocalCar_;
     Engine::Quaternion cameraRotLocalCar_;
+    Engine::Matrix4x4 heldCarToWorld_;
+    Engine::Quaternion heldCarRot_;
+    Engine::Vector3 heldCameraPos_;
+    Engine::Quaternion heldCameraRot_;
+    bool heldPoseRelative_ = true;
     Engine::Vector3 camShakePosAdd_;
     Engine::Quaternion camShakeRotAdd_;
     float shakeTimer_ = -1.0f;

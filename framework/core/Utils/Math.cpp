@@ -21,6 +21,17 @@ bool Math::PointInsideBox(const Vector3& point, const Engine::BoxCollider& box) 
     return lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y && lo.z <= p.z && p.z <= hi.z;
 }
 
+void Math::BoxBoundingSphere(const Engine::BoxCollider& box, Vector3& centre, float& radius) {
+    const Engine::Matrix4x4& toWorld = box.transform()->localToWorldMatrix();
+    centre = toWorld.MultiplyPoint3x4(box.center());
+    const Vector3 half = box.size() * 0.5f;
+    radius = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Engine::Vector4 column = toWorld.GetColumn(axis);
+        radius += Vector3(column.x, column.y, column.z).magnitude() * std::fabs(half[axis]);
+    }
+}
+
 Vector3 Math::Perlin3(float time, float amplitude, float frequency, float seed) {
     const float t = time * frequency;
     const Vector3 n(Engine::Mathf::PerlinNoise(t, seed), Engine::Mathf::PerlinNoise(t, seed + 0.3f),

@@ -12,6 +12,10 @@ class Math {
     // (its full transform, non-uniform scale included) and tested against centre +- size / 2 on each axis,
     // both bounds inclusive. A box on an object with a degenerate transform (a zero scale) contains nothing.
     static bool PointInsideBox(const Engine::Vector3& point, const Engine::BoxCollider& box);
+    // A world-space sphere holding the whole box: its centre is the box's centre in the world, its radius the
+    // sum of the box's half sizes each stretched by its world axis. A cheap bound to reject points far from
+    // the box before the exact test.
+    static void BoxBoundingSphere(const Engine::BoxCollider& box, Engine::Vector3& centre, float& radius);
 
     // Smooth 3D noise of time: each component about -amplitude..+amplitude, from the 2D noise at
     // (time * frequency, seed), (.., seed + 0.3) and (.., seed + 0.6). The same arguments give the same

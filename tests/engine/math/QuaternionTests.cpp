@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -43,6 +45,29 @@ TEST(QuaternionTest, EulerTurnsTheBasisAsExpected) {
         EXPECT_VEC3_NEAR(q * kForward, c.forward, 1e-5f);
         EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-6f);
     }
+}
+
+TEST(QuaternionTest, EulerWithZeroAnglesIsTheSameFloatAsTheFullExpansion) {
+    // Zero angles take a short cut; the result must not move by a bit, signed zeros included.
+    auto full = [](float xDeg, float yDeg, float zDeg) {
+        const float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f,
+                    hz = zDeg * Mathf::Deg2Rad * 0.5f;
+        const float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy);
+        const float sz = std::sin(hz), cz = std::cos(hz);
+        return Quaternion{cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz,
+                          cy * cx * sz - sy * sx * cz, cy * cx * cz + sy * sx * sz};
+    };
+    auto bits = [](const Quaternion& q) {
+        return std::vector<std::uint32_t>{
+            std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+            std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    const std::vector<Vector3> cases = {{190.98f, 0, 0}, {0, -35, 0},       {2.4f, 0, -0.7f}, {-0.0f, 0, 0},
+                                        {0, 0, 0},       {0, -0.0f, 0},     {1e-30f, 0, 0},   {0, 0, -0.0f},
+                                        {0, 359.9f, 0},  {-0.0f, 12, -0.0f}};
+    for (const Vector3& e : cases)
+        EXPECT_EQ(bits(Quaternion::Euler(e.x, e.y, e.z)), bits(full(e.x, e.y, e.z)))
+            << e.x << " " << e.y << " " << e.z;
 }
 
 TEST(QuaternionTest, EulerComposesYThenXThenZRightToLeft) {

@@ -66,6 +66,15 @@ TEST(Spline, UnevenlySpacedPointsOnALineStillGiveArcLength) {
     EXPECT_NEAR(line.FractionAtPoint(1), 10.0f / 110.0f, 1e-5f);
     EXPECT_NEAR(line.FractionAtPoint(2), 100.0f / 110.0f, 1e-5f);
     EXPECT_EQ(line.FractionAtPoint(3), 1.0f);
+    // The 90 m segment holds a third of the steps, so its steps are the longest; no two fractions one step
+    // of length apart lie further apart than that.
+    EXPECT_GE(line.maxStepLength(), 90.0f / 3334.0f);
+    EXPECT_LT(line.maxStepLength(), 3.0f * 90.0f / 3334.0f);
+    const float step = 1.0f / static_cast<float>(Spline::kLengthSteps);
+    for (float f = 0.0f; f < 1.0f - step; f += 0.0137f)
+        EXPECT_LE(Vector3::Distance(line.PointAtFraction(f), line.PointAtFraction(f + step)),
+                  line.maxStepLength() * 1.001f + 1e-5f)
+            << f;
 }
 
 TEST(Spline, AClosedCircleHasTheCircumferenceAndArcLengthFractions) {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/Resources.h"
 #include "framework/core/Instancing/InstanceManager.h"
 #include "framework/ui/Easing.h"
@@ -105,9 +108,19 @@ TEST_F(CarBehaviourTest, SpinWheelsTurnsByDistanceOverCircumferenceWithinOneTurn
                          1e-6f);
 
     // Front and rear take their own multipliers; every angle stays within [0, 360), backwards too.
+    const float before = t.car->WheelsAngleFrontRight();
     t.car->SpinWheels(1.0f, 0.0f, 2.0f);
     EXPECT_NEAR(t.car->WheelsAngleFrontRight(), 190.9859f * 3.0f - 360.0f, 1e-3f);
+    // Past a full turn the angle is the same float as the remainder of the division.
+    const float radius = t.car->WheelRadius(CarBehaviour::FrontRight);
+    EXPECT_EQ(t.car->WheelsAngleFrontRight(),
+              std::fmod(before + 1.0f / (2.0f * Engine::Mathf::PI * radius) * 360.0f * 2.0f, 360.0f));
     EXPECT_NEAR(t.car->WheelsAngleRearLeft(), 190.9859f, 1e-3f);
+    // Front and rear now stand apart: each wheel takes the rotation of its own angle.
+    const std::array<float, 4> angles = {t.car->WheelsAngleFrontLeft(), t.car->WheelsAngleFrontRight(),
+                                         t.car->WheelsAngleRearLeft(), t.car->WheelsAngleRearRight()};
+    for (std::size_t w = 0; w < angles.size(); ++w)
+        EXPECT_EQ(t.wheels[w]->transform()->localRotation(), Quaternion::Euler(angles[w], 0.0f, 0.0f)) << w;
     for (int i = 0; i < 50; ++i) {
         t.car->SpinWheels(i % 2 == 0 ? 7.3f : -11.1f, 1.0f, 1.0f);
         for (float a : {t.car->WheelsAngleFrontLeft(), t.car->WheelsAngleFrontRight(),

@@ -346,6 +346,31 @@ TEST_F(Circuit, OnALoopTheProbesWrapPastTheSeam) {
     EXPECT_FALSE(loop->IsCarAtTurnBeginDistance(length - 10.0f, 20.0f, 0));
 }
 
+TEST_F(Circuit, FarStartZonesAreRejectedOnlyWhenNoProbeCanReachThem) {
+    // A small box stretched by its object's scale to 400..1400: only the far probe at 400 reaches it, 600 m
+    // from its centre.
+    CircuitBehaviour* c = Straight(3000.0f);
+    BoxCollider* stretched = Box(Vector3(0, 1, 900), Vector3(12, 4, 1));
+    stretched->transform()->SetLocalScale(Vector3(1, 1, 1000));
+    TurnBehaviour* turn = Turn(stretched, nullptr);
+    c->SetTurns({turn});
+    EXPECT_TRUE(c->IsCarAtTurnBeginDistance(300.0f, 100.5f, 0));
+    EXPECT_FALSE(c->IsCarAtTurnBeginDistance(300.0f, 99.0f, 0));
+    // The box moved after a query: the next query sees it where it is now.
+    stretched->transform()->SetPosition(Vector3(0, 1, 1500));
+    EXPECT_FALSE(c->IsCarAtTurnBeginDistance(300.0f, 100.5f, 0));
+    stretched->transform()->SetPosition(Vector3(0, 1, 899));
+    EXPECT_TRUE(c->IsCarAtTurnBeginDistance(300.0f, 99.0f, 0));
+
+    // A loop circuit on an open road jumps from its end back to its start: the probes past the end land at
+    // the start, a kilometre from the car.
+    CircuitBehaviour* open = Straight(1000.0f);
+    open->SetIsLoop(true);
+    open->SetTurns({Turn(Box(Vector3(0, 1, 10), Vector3(12, 4, 8)), nullptr)});
+    EXPECT_TRUE(open->IsCarAtTurnBeginDistance(990.0f, 20.0f, 0));
+    EXPECT_FALSE(open->IsCarAtTurnBeginDistance(990.0f, 5.0f, 0));
+}
+
 TEST_F(Circuit, TheFinishLineAnswersForItsBox) {
     auto* finish = GameObject::Create("FinishLine")->AddComponent<FinishLineBehaviour>();
     EXPECT_FALSE(finish->IsPointInsideFinish(Vector3::zero()));
