@@ -112,6 +112,35 @@ class BoundsTree {
         }
     }
 
+    // Calls visit(id) for every box that meets the box [min, max] (touching counts) whose bits meet the mask.
+    template <typename Visit>
+    void Overlap(const Vector3& min, const Vector3& max, std::uint32_t mask, Visit&& visit) const {
+        for (const Item& item : wide_) {
+            if ((item.mask & mask) != 0 && Meets(item.min, item.max, min, max)) visit(item.id);
+        }
+        if (nodes_.empty()) return;
+        std::array<std::uint32_t, kMaxDepth> stack;
+        std::size_t top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& node = nodes_[stack[--top]];
+            if ((node.mask & mask) == 0 || !Meets(node.min, node.max, min, max)) continue;
+            if (node.count > 0) {
+                for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
+                    const Item& item = items_[k];
+                    if ((item.mask & mask) != 0 && Meets(item.min, item.max, min, max)) visit(item.id);
+                }
+                continue;
+            }
+            stack[top++] = node.first;
+            stack[top++] = node.first + 1;
+        }
+    }
+    static bool Meets(const Vector3& aMin, const Vector3& aMax, const Vector3& bMin, const Vector3& bMax) {
+        return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y &&
+               aMin.z <= bMax.z && bMin.z <= aMax.z;
+    }
+
   private:
     // A median split halves the boxes at every level, so 64 levels hold any count; the stack holds at most
     // one pending node per level plus one.

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/render/MeshFilter.h"
 
 namespace Engine {
@@ -22,13 +24,18 @@ const TriangleBvh* MeshCollider::Rebuild() const {
     if (mesh == nullptr || !mesh->IsAlive()) return nullptr;
     lookedAtShape_ = shapeVersion();
     if (mesh != builtFrom_ || mesh->GetInstanceID() != builtId_ || mesh->geometryVersion() != builtVersion_) {
-        bvh_.Build(*mesh);
+        if (PhysicsScene* scene = gameObject()->world()->FindService<PhysicsScene>()) {
+            scene->triangleCache().Acquire(*mesh, bvh_);
+        } else {
+            if (!bvh_ || bvh_.use_count() > 1) bvh_ = std::make_shared<TriangleBvh>();
+            bvh_->Build(*mesh);
+        }
         builtFrom_ = mesh;
         builtId_ = mesh->GetInstanceID();
         builtVersion_ = mesh->geometryVersion();
         ++builds_;
     }
-    return &bvh_;
+    return bvh_.get();
 }
 
 bool MeshCollider::boundsReady() const {

@@ -10,8 +10,9 @@
 namespace Engine {
 
 // The triangles of a mesh (quads as two triangles), two-sided, in the object's local space. At creation it
-// takes its object's mesh filter's mesh unless one was set. Its triangle hierarchy is built at the first ray
-// after the mesh's geometry changed (a colour or UV edit keeps it).
+// takes its object's mesh filter's mesh unless one was set. Its triangle hierarchy is taken at the first ray
+// after the mesh's geometry changed (a colour or UV edit keeps it), from the scene's cache: colliders over
+// one mesh at one geometry version share one.
 class MeshCollider : public Collider {
   public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
@@ -26,7 +27,7 @@ class MeshCollider : public Collider {
     bool boundsReady() const override;
     const Mesh* boundsMesh() const override { return mesh_.get(); }
 
-    // How many times the hierarchy has been built.
+    // How many times it has taken a hierarchy for a new geometry (built for it or shared).
     std::uint64_t buildCount() const { return builds_; }
 
   protected:
@@ -40,14 +41,14 @@ class MeshCollider : public Collider {
         const Mesh* mesh = mesh_.get();
         if (mesh != nullptr && lookedAtShape_ == shapeVersion() && mesh->geometryVersion() == builtVersion_ &&
             mesh->IsAlive())
-            return &bvh_;
+            return bvh_.get();
         return Rebuild();
     }
     const TriangleBvh* Rebuild() const;
 
     std::shared_ptr<Mesh> mesh_;
     // The hierarchy, and which mesh and geometry version it was built from.
-    mutable TriangleBvh bvh_;
+    mutable std::shared_ptr<TriangleBvh> bvh_;
     mutable const Mesh* builtFrom_ = nullptr;
     mutable int builtId_ = 0;
     mutable std::uint64_t builtVersion_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "engine/core/LayerMask.h"
 #include "engine/math/Mathf.h"
@@ -23,6 +24,12 @@ struct Physics {
                                              std::uint32_t layerMask = LayerMask::kEverything) {
         return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
     }
+    // The rays tried in order, as Raycast tries each, up to the first that hits: the same answer as a loop
+    // of Raycast calls that stops at the first hit, for one look at the scene. A ray with a zero direction
+    // hits nothing.
+    static std::optional<FirstRaycastHit> RaycastFirst(std::span<const Ray> rays,
+                                                       float maxDistance = Mathf::Infinity,
+                                                       std::uint32_t layerMask = LayerMask::kEverything);
 };
 
 }  // namespace Engine

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
 
@@ -107,11 +109,16 @@ bool PhysicsScene::ReadLayers() {
 void PhysicsScene::SortLayers() {
     for (std::vector<std::size_t>& list : layerEntries_)
         list.clear();
+    for (std::vector<PoseWatch>& list : layerPoses_)
+        list.clear();
+    layerShapeStamps_.fill(0);
     occupiedLayers_ = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const std::uint32_t bit = entries_[i].layerBit;
         if (bit == 0) continue;
-        layerEntries_[static_cast<std::size_t>(std::countr_zero(bit))].push_back(i);
+        const auto layer = static_cast<std::size_t>(std::countr_zero(bit));
+        layerEntries_[layer].push_back(i);
+        layerPoses_[layer].push_back({entries_[i].collider->transform(), entries_[i].poseStamp});
         occupiedLayers_ |= bit;
     }
 }
@@ -119,11 +126,19 @@ void PhysicsScene::SortLayers() {
 void PhysicsScene::RefreshLayers(std::uint32_t layers) {
     freshLayers_ |= layers;
     for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
-        for (std::size_t i : layerEntries_[static_cast<std::size_t>(std::countr_zero(rest))]) {
-            Entry& entry = entries_[i];
-            if (entry.poseStamp == entry.collider->transform()->worldPoseStamp() &&
-                entry.shapeVersion == entry.collider->shapeVersion())
-                continue;
+        const auto layer = static_cast<std::size_t>(std::countr_zero(rest));
+        const std::size_t* list = layerEntries_[layer].data();
+        PoseWatch* poses = layerPoses_[layer].data();
+        const std::size_t count = layerPoses_[layer].size();
+        // No shape setting anywhere since this layer's last look: only poses can have changed.
+        const bool shapesKept = layerShapeStamps_[layer] == Collider::ShapeStamp();
+        layerShapeStamps_[layer] = Collider::ShapeStamp();
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint64_t stamp = poses[k].transform->worldPoseStamp();
+            if (stamp == poses[k].poseStamp && shapesKept) continue;
+            Entry& entry = entries_[list[k]];
+            poses[k].poseStamp = stamp;
+            if (entry.poseStamp == stamp && entry.shapeVersion == entry.collider->shapeVersion()) continue;
             if (!Measure(entry)) continue;
             entry.lastChange = refreshes_;
             if (entry.inTree) treeStale_ = true;
@@ -182,9 +197,24 @@ void PhysicsScene::Refresh(std::uint32_t layerMask) {
         watchMeshes = true;
         meshListStale_ = false;
         meshWatches_.clear();
+        meshWatchEntries_.clear();
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].mesh != nullptr)
-                meshWatches_.push_back({entries_[i].mesh, entries_[i].meshVersion, i});
+            if (entries_[i].mesh != nullptr) meshWatchEntries_.push_back(i);
+        }
+        // Colliders sharing a mesh (a circuit's tokens) come together under one watch.
+        std::stable_sort(meshWatchEntries_.begin(), meshWatchEntries_.end(),
+                         [this](std::size_t a, std::size_t b) {
+                             const Entry& x = entries_[a];
+                             const Entry& y = entries_[b];
+                             if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
+                             return x.meshVersion < y.meshVersion;
+                         });
+        for (std::size_t k = 0; k < meshWatchEntries_.size(); ++k) {
+            const Entry& entry = entries_[meshWatchEntries_[k]];
+            if (meshWatches_.empty() || meshWatches_.back().mesh != entry.mesh ||
+                meshWatches_.back().version != entry.meshVersion)
+                meshWatches_.push_back({entry.mesh, entry.meshVersion, k, 0});
+            ++meshWatches_.back().count;
         }
     }
     // Meshes are edited in place without telling their colliders: their versions are looked at whenever any
@@ -194,11 +224,13 @@ void PhysicsScene::Refresh(std::uint32_t layerMask) {
     if (watchMeshes) {
         for (MeshWatch& watch : meshWatches_) {
             if (watch.mesh->geometryVersion() == watch.version) continue;
-            Entry& entry = entries_[watch.entry];
             watch.version = watch.mesh->geometryVersion();
-            if (!Measure(entry)) continue;
-            entry.lastChange = std::max<std::uint64_t>(refreshes_, 1);
-            if (entry.inTree) treeStale_ = true;
+            for (std::size_t k = watch.first; k < watch.first + watch.count; ++k) {
+                Entry& entry = entries_[meshWatchEntries_[k]];
+                if (!Measure(entry)) continue;
+                entry.lastChange = std::max<std::uint64_t>(refreshes_, 1);
+                if (entry.inTree) treeStale_ = true;
+            }
         }
     }
     if (treeStale_) RebuildTree();
@@ -239,6 +271,11 @@ void PhysicsScene::Try(std::size_t index, const Ray& ray, float& reach, std::opt
 
 std::optional<RaycastHit> PhysicsScene::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
     Refresh(layerMask);
+    return Cast(ray, maxDistance, layerMask);
+}
+
+std::optional<RaycastHit> PhysicsScene::Cast(const Ray& ray, float maxDistance,
+                                             std::uint32_t layerMask) const {
     std::optional<RaycastHit> best;
     std::size_t bestIndex = 0;
     float reach = maxDistance;
@@ -259,6 +296,74 @@ std::optional<RaycastHit> PhysicsScene::Raycast(const Ray& ray, float maxDistanc
         Try(i, ray, reach, best, bestIndex);
     }
     return best;
+}
+
+std::optional<FirstRaycastHit> PhysicsScene::RaycastFirst(std::span<const Ray> rays, float maxDistance,
+                                                          std::uint32_t layerMask) {
+    Refresh(layerMask);
+    // The box round every ray's whole reach, widened well past the rounding of the box test, so that every
+    // box a ray's test lets through meets it.
+    Vector3 lo(Mathf::Infinity, Mathf::Infinity, Mathf::Infinity);
+    Vector3 hi(-Mathf::Infinity, -Mathf::Infinity, -Mathf::Infinity);
+    bool walkEach = false;
+    rays_.clear();
+    for (const Ray& given : rays) {
+        const Ray& ray = rays_.emplace_back(given.origin, given.direction);
+        if (ray.direction == Vector3::zero()) continue;
+        const Vector3 end = ray.GetPoint(maxDistance);
+        walkEach =
+            walkEach || !std::isfinite(ray.origin.x + ray.origin.y + ray.origin.z + end.x + end.y + end.z);
+        lo = Vector3::Min(lo, Vector3::Min(ray.origin, end));
+        hi = Vector3::Max(hi, Vector3::Max(ray.origin, end));
+    }
+    if (lo.x > hi.x) return std::nullopt;  // no ray with a direction
+    const auto pad = [](float a, float b) {
+        return 1e-3f + 1e-4f * (b - a) + 1e-5f * std::max(std::fabs(a), std::fabs(b));
+    };
+    const Vector3 margin(pad(lo.x, hi.x), pad(lo.y, hi.y), pad(lo.z, hi.z));
+    lo -= margin;
+    hi += margin;
+    if (walkEach || !std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) {
+        // An endless reach or a ray not finite: each ray walks the hierarchy on its own.
+        for (std::size_t k = 0; k < rays_.size(); ++k) {
+            if (rays_[k].direction == Vector3::zero()) continue;
+            if (std::optional<RaycastHit> hit = Cast(rays_[k], maxDistance, layerMask))
+                return FirstRaycastHit{k, *hit};
+        }
+        return std::nullopt;
+    }
+    // Nothing changes between the rays, so the eligible colliders whose boxes the joint box meets are all any
+    // of them can hit; each ray still tests their boxes as a walk of its own would.
+    candidates_.clear();
+    tree_.Overlap(lo, hi, layerMask, [&](int id) {
+        const auto index = static_cast<std::size_t>(id);
+        if (Eligible(*entries_[index].collider)) candidates_.push_back(index);
+    });
+    for (std::size_t i : loose_) {
+        const Entry& entry = entries_[i];
+        if ((entry.layerBit & layerMask) == 0 || entry.extent == Extent::Nothing ||
+            (entry.extent == Extent::Box && !BoundsTree::Meets(entry.min, entry.max, lo, hi)) ||
+            !Eligible(*entry.collider))
+            continue;
+        candidates_.push_back(i);
+    }
+    for (std::size_t k = 0; k < rays_.size(); ++k) {
+        const Ray& ray = rays_[k];
+        if (ray.direction == Vector3::zero()) continue;
+        std::optional<RaycastHit> best;
+        std::size_t bestIndex = 0;
+        float reach = maxDistance;
+        const BoundsTree::RayFrame frame(ray.origin, ray.direction);
+        for (std::size_t i : candidates_) {
+            const Entry& entry = entries_[i];
+            float enter = 0.0f;
+            if (entry.extent == Extent::Box && !BoundsTree::Enter(entry.min, entry.max, frame, reach, enter))
+                continue;
+            Try(i, ray, reach, best, bestIndex);
+        }
+        if (best) return FirstRaycastHit{k, *best};
+    }
+    return std::nullopt;
 }
 
 }  // namespace Engine

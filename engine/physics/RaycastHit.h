@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -20,6 +22,12 @@ struct RaycastHit {
 
     GameObject* gameObject() const;
     Transform* transform() const;
+};
+
+// The first of several rays, in their order, that hits something: which one (its index) and its nearest hit.
+struct FirstRaycastHit {
+    std::size_t ray = 0;
+    RaycastHit hit;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 // The race manager's touch judgement: where each player's cursor is over its lane and what the touch does
 // there; combos, nitro and uber nitro.
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/data/DocumentManager.h"
@@ -62,14 +64,17 @@ void RaceManager::Judge(int i, float dt) {
     const Engine::Vector3 origin = bar->position();
     const Engine::Vector3 forward = bar->forward();
     const float thickness = cursor->Thickness();
-    std::optional<Engine::RaycastHit> hit;
-    for (int k = 0; k < kRays && !hit; ++k) {
+    std::array<Engine::Ray, kRays> rays;
+    for (int k = 0; k < kRays; ++k) {
         const Engine::Vector3 from =
             origin - forward * (thickness * 0.5f) +
             forward * (thickness * static_cast<float>(k) / static_cast<float>(kRays - 1)) +
             Engine::Vector3(0.0f, kRayHeight, 0.0f);
-        hit = Engine::Physics::Raycast(from, Engine::Vector3::down(), kRayLength, layerMaskPattern_);
+        rays[static_cast<std::size_t>(k)] = Engine::Ray(from, Engine::Vector3::down());
     }
+    const std::optional<Engine::FirstRaycastHit> first =
+        Engine::Physics::RaycastFirst(rays, kRayLength, layerMaskPattern_);
+    const Engine::RaycastHit* hit = first ? &first->hit : nullptr;
 
     if (!hit) {
         JudgeGap(player, i);

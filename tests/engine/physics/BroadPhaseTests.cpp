@@ -90,6 +90,34 @@ class BroadPhaseTest : public ::testing::Test {
         objects.push_back(go);
     }
 
+    // Six shared meshes, four scaled parents and sixty colliders.
+    void Populate() {
+        for (int i = 0; i < 6; ++i) {
+            meshes.push_back(std::make_shared<Mesh>("M" + std::to_string(i)));
+            Reshape(*meshes.back());
+        }
+        for (int i = 0; i < 4; ++i) {
+            GameObject* parent = GameObject::Create("P" + std::to_string(i));
+            parent->transform()->SetPosition(Point());
+            parent->transform()->SetLocalScale(Vector3(Uniform(0.5f, 2), Uniform(0.5f, 2), Uniform(0.5f, 2)));
+            parents.push_back(parent->transform());
+        }
+        for (int i = 0; i < 60; ++i)
+            AddCollider();
+    }
+
+    // Compares on the scene as made, then after each of a long run of changes; steady moves of a few
+    // colliders let the still ones settle and the moving ones go loose.
+    template <typename Compare>
+    void Churn(Compare compare) {
+        compare(200);
+        for (int step = 0; step < 300 && !HasFatalFailure(); ++step) {
+            Change();
+            if (step % 3 == 0) objects[step % 4]->transform()->Translate(Vector3(0.3f, 0, 0));
+            compare(8);
+        }
+    }
+
     Collider* AnyCollider() { return objects[Pick(objects.size())]->GetComponent<Collider>(); }
 
     // One change of the scene, of a random kind.
@@ -185,6 +213,44 @@ class BroadPhaseTest : public ::testing::Test {
         }
     }
 
+    // Bundles of up to 7 rays as the touch judgement casts them (parallel, origins spread along a line), and
+    // now and then rays of their own directions, against single rays tried in order up to the first hit.
+    void CompareBundles(int count) {
+        const float reaches[] = {std::numeric_limits<float>::infinity(), 10, 0, -1, std::nanf("")};
+        for (int i = 0; i < count; ++i) {
+            const Vector3 start = objects[Pick(objects.size())]->transform()->position() +
+                                  Vector3(Uniform(-3, 3), Uniform(2, 6), Uniform(-3, 3));
+            const Vector3 along(Uniform(-1, 1), Pick(4) == 0 ? Uniform(-1, 1) : 0.0f, Uniform(-1, 1));
+            const Vector3 direction =
+                Pick(3) == 0 ? Vector3(Uniform(-1, 1), -1, Uniform(-1, 1)) : Vector3::down();
+            std::vector<Ray> bundle(static_cast<std::size_t>(1 + Pick(7)));
+            for (std::size_t k = 0; k < bundle.size(); ++k) {
+                const Vector3 own =
+                    Pick(6) == 0 ? Vector3(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1)) : direction;
+                bundle[k] = Ray(start + along * static_cast<float>(k), Pick(12) == 0 ? Vector3::zero() : own);
+            }
+            const float reach = Pick(4) == 0 ? reaches[Pick(5)] : Uniform(0, 12);
+            const std::uint32_t mask =
+                Pick(2) == 0 ? LayerMask::kEverything : static_cast<std::uint32_t>(Pick(16));
+            std::optional<FirstRaycastHit> expected;
+            for (std::size_t k = 0; k < bundle.size() && !expected; ++k) {
+                if (auto hit = Physics::Raycast(bundle[k], reach, mask)) expected = FirstRaycastHit{k, *hit};
+            }
+            const auto actual = Physics::RaycastFirst(bundle, reach, mask);
+            ASSERT_EQ(actual.has_value(), expected.has_value()) << "bundle " << bundles;
+            ++bundles;
+            if (!expected) continue;
+            ++bundleHits;
+            ASSERT_EQ(actual->ray, expected->ray) << "bundle " << bundles;
+            ASSERT_EQ(actual->hit.collider, expected->hit.collider) << "bundle " << bundles;
+            EXPECT_EQ(actual->hit.distance, expected->hit.distance);
+            EXPECT_EQ(actual->hit.point, expected->hit.point);
+            EXPECT_EQ(actual->hit.normal, expected->hit.normal);
+            EXPECT_EQ(actual->hit.triangleIndex, expected->hit.triangleIndex);
+            firstRayMissed += expected->ray > 0 ? 1 : 0;
+        }
+    }
+
     World world;
     std::mt19937 rng{20240611};
     std::vector<std::shared_ptr<Mesh>> meshes;
@@ -193,33 +259,29 @@ class BroadPhaseTest : public ::testing::Test {
     int made = 0;
     int rays = 0;
     int hits = 0;
+    int bundles = 0;
+    int bundleHits = 0;
+    int firstRayMissed = 0;
 };
 
 TEST_F(BroadPhaseTest, GivesWhatAWalkOverEveryColliderGivesWhileTheSceneChanges) {
-    for (int i = 0; i < 6; ++i) {
-        meshes.push_back(std::make_shared<Mesh>("M" + std::to_string(i)));
-        Reshape(*meshes.back());
-    }
-    for (int i = 0; i < 4; ++i) {
-        GameObject* parent = GameObject::Create("P" + std::to_string(i));
-        parent->transform()->SetPosition(Point());
-        parent->transform()->SetLocalScale(Vector3(Uniform(0.5f, 2), Uniform(0.5f, 2), Uniform(0.5f, 2)));
-        parents.push_back(parent->transform());
-    }
-    for (int i = 0; i < 60; ++i)
-        AddCollider();
-    CompareRays(200);
-    // Long runs of changes to a few colliders let the still ones settle and the moving ones go loose.
-    for (int step = 0; step < 300; ++step) {
-        Change();
-        if (step % 3 == 0) objects[step % 4]->transform()->Translate(Vector3(0.3f, 0, 0));
-        CompareRays(8);
-        if (HasFatalFailure()) return;
-    }
+    Populate();
+    Churn([this](int count) { CompareRays(count); });
+    if (HasFatalFailure()) return;
     // Nothing left to chance: the comparison covered hits and misses alike.
     EXPECT_GT(hits, 200);
     EXPECT_LT(hits, rays);
     EXPECT_GT(world.Service<PhysicsScene>().treeBuilds(), 10u);
+}
+
+TEST_F(BroadPhaseTest, ABundleOfRaysGivesWhatSingleRaysTriedInOrderGiveWhileTheSceneChanges) {
+    Populate();
+    Churn([this](int count) { CompareBundles(count); });
+    if (HasFatalFailure()) return;
+    // Hits and misses alike, and hits by a ray after the first.
+    EXPECT_GT(bundleHits, 150);
+    EXPECT_LT(bundleHits, bundles);
+    EXPECT_GT(firstRayMissed, 30);
 }
 
 TEST_F(BroadPhaseTest, OfTwoCollidersAtOneDistanceTheFirstMadeWinsWhereverTheyStand) {
@@ -247,6 +309,14 @@ TEST_F(BroadPhaseTest, OfTwoCollidersAtOneDistanceTheFirstMadeWinsWhereverTheySt
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject(), mover);
     EXPECT_NE(hit->gameObject(), later);
+    // A bundle whose first ray misses everything: its second meets both at once.
+    const Ray bundle[] = {Ray(Vector3(20, 0, 0), Vector3::forward()),
+                          Ray(Vector3(5, 0, 0), Vector3::forward())};
+    const auto bundleHit = Physics::RaycastFirst(bundle, 100);
+    ASSERT_TRUE(bundleHit);
+    EXPECT_EQ(bundleHit->ray, 1u);
+    EXPECT_EQ(bundleHit->hit.gameObject(), mover);
+    EXPECT_EQ(bundleHit->hit.distance, 9.0f);
 }
 
 }  // namespace
