@@ -24,12 +24,7 @@ const TriangleBvh* MeshCollider::Rebuild() const {
     if (mesh == nullptr || !mesh->IsAlive()) return nullptr;
     lookedAtShape_ = shapeVersion();
     if (mesh != builtFrom_ || mesh->GetInstanceID() != builtId_ || mesh->geometryVersion() != builtVersion_) {
-        if (PhysicsScene* scene = gameObject()->world()->FindService<PhysicsScene>()) {
-            scene->triangleCache().Acquire(*mesh, bvh_);
-        } else {
-            if (!bvh_ || bvh_.use_count() > 1) bvh_ = std::make_shared<TriangleBvh>();
-            bvh_->Build(*mesh);
-        }
+        gameObject()->world()->Service<PhysicsScene>().triangleCache().Acquire(*mesh, bvh_);
         builtFrom_ = mesh;
         builtId_ = mesh->GetInstanceID();
         builtVersion_ = mesh->geometryVersion();

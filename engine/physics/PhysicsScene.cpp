@@ -255,6 +255,11 @@ bool Eligible(const Collider& collider) {
 
 }  // namespace
 
+bool PhysicsScene::LooseCandidate(const Entry& entry, std::uint32_t layerMask) {
+    // The flags go first: loose colliders are mostly moving things on layers of their own.
+    return (entry.layerBit & layerMask) != 0 && entry.extent != Extent::Nothing && Eligible(*entry.collider);
+}
+
 void PhysicsScene::Try(std::size_t index, const Ray& ray, float& reach, std::optional<RaycastHit>& best,
                        std::size_t& bestIndex) const {
     Collider* collider = entries_[index].collider;
@@ -284,12 +289,9 @@ std::optional<RaycastHit> PhysicsScene::Cast(const Ray& ray, float maxDistance,
         const auto index = static_cast<std::size_t>(id);
         if (Eligible(*entries_[index].collider)) Try(index, ray, reach, best, bestIndex);
     });
-    // Loose colliders are few and mostly moving things on layers of their own: the flags go first.
     for (std::size_t i : loose_) {
         const Entry& entry = entries_[i];
-        if ((entry.layerBit & layerMask) == 0 || entry.extent == Extent::Nothing ||
-            !Eligible(*entry.collider))
-            continue;
+        if (!LooseCandidate(entry, layerMask)) continue;
         float enter = 0.0f;
         if (entry.extent == Extent::Box && !BoundsTree::Enter(entry.min, entry.max, frame, reach, enter))
             continue;
@@ -341,9 +343,8 @@ std::optional<FirstRaycastHit> PhysicsScene::RaycastFirst(std::span<const Ray> r
     });
     for (std::size_t i : loose_) {
         const Entry& entry = entries_[i];
-        if ((entry.layerBit & layerMask) == 0 || entry.extent == Extent::Nothing ||
-            (entry.extent == Extent::Box && !BoundsTree::Meets(entry.min, entry.max, lo, hi)) ||
-            !Eligible(*entry.collider))
+        if (!LooseCandidate(entry, layerMask) ||
+            (entry.extent == Extent::Box && !BoundsTree::Meets(entry.min, entry.max, lo, hi)))
             continue;
         candidates_.push_back(i);
     }

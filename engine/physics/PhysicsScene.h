@@ -91,6 +91,8 @@ class PhysicsScene {
     void RebuildTree();
     // The nearest hit of one ray, the scene being up to date.
     std::optional<RaycastHit> Cast(const Ray& ray, float maxDistance, std::uint32_t layerMask) const;
+    // A collider outside the hierarchy that a ray on the mask's layers may hit, its box aside.
+    static bool LooseCandidate(const Entry& entry, std::uint32_t layerMask);
     // Tries one eligible collider against the best hit so far.
     void Try(std::size_t index, const Ray& ray, float& reach, std::optional<RaycastHit>& best,
              std::size_t& bestIndex) const;

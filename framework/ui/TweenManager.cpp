@@ -45,10 +45,16 @@ namespace {
 
 using IndexEntry = std::pair<int, std::size_t>;
 
+// The first entry whose key is not below `key`.
+template <typename Index>
+auto LowerBound(Index& index, int key) {
+    return std::lower_bound(index.begin(), index.end(), key,
+                            [](const IndexEntry& entry, int k) { return entry.first < k; });
+}
+
 template <typename Index>
 auto FindIndex(Index& index, int key) {
-    const auto it = std::lower_bound(index.begin(), index.end(), key,
-                                     [](const IndexEntry& entry, int k) { return entry.first < k; });
+    const auto it = LowerBound(index, key);
     return it != index.end() && it->first == key ? it : index.end();
 }
 
@@ -65,8 +71,7 @@ TweenManager::Slot* TweenManager::Table::Find(int key) {
 }
 
 void TweenManager::Table::Index(int key, std::size_t slot) {
-    const auto it = std::lower_bound(index.begin(), index.end(), key,
-                                     [](const IndexEntry& entry, int k) { return entry.first < k; });
+    const auto it = LowerBound(index, key);
     if (it != index.end() && it->first == key)
         it->second = slot;
     else

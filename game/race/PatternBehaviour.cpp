@@ -109,33 +109,28 @@ void PatternBehaviour::CheckDriftEvents(float trackPos, bool inside, bool presse
     lastTrackPosProcessed_ = p;
 }
 
-namespace {
-
 template <typename Guide>
-void ResetWindow(const std::vector<Engine::Ref<Guide>>& guides, std::vector<float>& positions,
-                 std::vector<std::size_t>& unsettled, std::vector<std::size_t>& next) {
-    positions.clear();
-    unsettled.clear();
-    next.clear();
-    positions.reserve(guides.size());
-    unsettled.reserve(guides.size());
-    next.reserve(guides.size());
+void PatternBehaviour::ResetWindow(const std::vector<Engine::Ref<Guide>>& guides, GuideWindow& window) {
+    window.positions.clear();
+    window.unsettled.clear();
+    window.next.clear();
+    window.positions.reserve(guides.size());
+    window.unsettled.reserve(guides.size());
+    window.next.reserve(guides.size());
     for (std::size_t i = 0; i < guides.size(); ++i) {
         // A guide gone keeps its neighbour's place, so that the positions stay in order.
         const Guide* guide = guides[i].get();
-        positions.push_back(guide != nullptr ? guide->TrackPos()
-                                             : (positions.empty() ? 0.0f : positions.back()));
-        unsettled.push_back(i);
+        window.positions.push_back(guide != nullptr
+                                       ? guide->TrackPos()
+                                       : (window.positions.empty() ? 0.0f : window.positions.back()));
+        window.unsettled.push_back(i);
     }
+    window.sorted = std::is_sorted(window.positions.begin(), window.positions.end());
 }
 
-}  // namespace
-
 void PatternBehaviour::ResetGuideWindows() {
-    ResetWindow(listNitroTokens_, tokenWindow_.positions, tokenWindow_.unsettled, tokenWindow_.next);
-    tokenWindow_.sorted = std::is_sorted(tokenWindow_.positions.begin(), tokenWindow_.positions.end());
-    ResetWindow(driftLaneLocks_, lockWindow_.positions, lockWindow_.unsettled, lockWindow_.next);
-    lockWindow_.sorted = std::is_sorted(lockWindow_.positions.begin(), lockWindow_.positions.end());
+    ResetWindow(listNitroTokens_, tokenWindow_);
+    ResetWindow(driftLaneLocks_, lockWindow_);
 }
 
 template <typename Guide>

@@ -162,6 +162,8 @@ class PatternBehaviour : public Engine::Behaviour {
     // Every guide is unsettled again: after laying, and after changes made outside the updates.
     void ResetGuideWindows();
     template <typename Guide>
+    static void ResetWindow(const std::vector<Engine::Ref<Guide>>& guides, GuideWindow& window);
+    template <typename Guide>
     static void NotifyGuides(const std::vector<Engine::Ref<Guide>>& guides, GuideWindow& window,
                              float trackPos, float behind, float ahead, float speed, float threshold);
 

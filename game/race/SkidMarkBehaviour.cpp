@@ -74,9 +74,7 @@ void SkidMarkBehaviour::Reset() {
             mesh_->ReplaceIndices(0, 4 * static_cast<std::size_t>(quadCount_), {});
             mesh_->RecalculateBounds();
         } else {
-            std::vector<int> none;
-            none.reserve(4 * static_cast<std::size_t>(segmentCountMax_));
-            mesh_->SetIndices(std::move(none), Engine::MeshTopology::Quads, 0, true);
+            WriteWholeList({}, true);
         }
         indexVersion_ = mesh_->streamVersion(Engine::MeshStream::Indices);
     }
@@ -161,11 +159,7 @@ void SkidMarkBehaviour::Rebuild() {
 
     bool written = false;
     if (!meshHoldsQuads) {
-        // Reserved for the whole ring, so that the list never grows afterwards.
-        std::vector<int> list;
-        list.reserve(4 * static_cast<std::size_t>(segmentCountMax_));
-        list.assign(indices_.begin(), indices_.end());
-        written = mesh_->SetIndices(std::move(list), Engine::MeshTopology::Quads, 0, false);
+        written = WriteWholeList(indices_, false);
     } else if (kept == 0) {
         written = mesh_->ReplaceIndices(0, 4 * static_cast<std::size_t>(quadCount_), indices_);
     } else {
@@ -177,6 +171,14 @@ void SkidMarkBehaviour::Rebuild() {
     quadStart_ = start;
     quadCount_ = count;
     laidSinceQuads_ = 0;
+}
+
+bool SkidMarkBehaviour::WriteWholeList(std::span<const int> quads, bool calculateBounds) {
+    // Reserved for the whole ring, so that the list never grows afterwards.
+    std::vector<int> list;
+    list.reserve(4 * static_cast<std::size_t>(segmentCountMax_));
+    list.assign(quads.begin(), quads.end());
+    return mesh_->SetIndices(std::move(list), Engine::MeshTopology::Quads, 0, calculateBounds);
 }
 
 void SkidMarkBehaviour::AppendQuad(int pos) {

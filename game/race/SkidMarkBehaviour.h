@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -67,6 +68,8 @@ class SkidMarkBehaviour : public Engine::Behaviour {
     // Appends to `indices_` the quad from ring position `pos` to the next (four zeros when that one starts a
     // piece).
     void AppendQuad(int pos);
+    // Gives the mesh a new quad list holding `quads`, with room for the whole ring.
+    bool WriteWholeList(std::span<const int> quads, bool calculateBounds);
     // Writes the pairs laid since the last write into the mesh.
     void SyncPairs();
 
